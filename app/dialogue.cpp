@@ -1,0 +1,1 @@
+// The dialogue lands with the console.

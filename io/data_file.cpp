@@ -1,0 +1,1 @@
+#include "io/data_file.h"

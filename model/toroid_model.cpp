@@ -1,0 +1,2 @@
+// Placeholder until the models land.
+#include "model/models.h"

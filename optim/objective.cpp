@@ -1,0 +1,2 @@
+// Placeholder until the optimizer lands.
+#include "optim/optim.h"

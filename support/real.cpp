@@ -1,0 +1,7 @@
+#include "support/real.h"
+
+namespace trafo {
+
+void RaiseRealFault(int code, std::source_location where) { RaiseStop(code, where); }
+
+}  // namespace trafo

@@ -1,0 +1,42 @@
+// The run-time stop: the one way in which the program fails.
+//
+// Every fault (a bad number, a file that cannot be opened, a division by zero, ...) raises a
+// RuntimeStop carrying its code and the place in the source where it was raised. Nothing catches it
+// but the entry point, which restores the terminal, writes the stop message and ends the process
+// with the code as its exit status. A break request from the keyboard travels the same road as a
+// BreakRequest, which ends the run with status 255 and no message.
+#pragma once
+
+#include <cstdint>
+#include <source_location>
+#include <string>
+
+namespace trafo {
+
+// Codes of the run-time stop besides the operating system's own error numbers.
+inline constexpr int kStopPartialWrite = 101;  // the system wrote fewer bytes than asked
+inline constexpr int kStopBadNumber = 106;     // a number token of the wrong form or range
+inline constexpr int kStopDivisionByZero = 200;
+inline constexpr int kStopOutOfRange = 205;    // a result beyond the range of Real
+inline constexpr int kStopInvalidOperation = 207;  // sqrt of a negative, ln of a non-positive
+
+struct RuntimeStop {
+  int code = 0;
+  std::uint16_t file = 0;  // stable number of the source file that raised it
+  std::uint16_t line = 0;  // line in that file
+};
+
+// Thrown when the user breaks the run (Ctrl-C) or the terminal goes away.
+struct BreakRequest {};
+
+// Raises the run-time stop with `code` at `where` (by default the caller's own line).
+[[noreturn]] void RaiseStop(int code, std::source_location where = std::source_location::current());
+
+// "Runtime error NNN at FFFF:LLLL." followed by CR LF.
+std::string StopMessage(const RuntimeStop& stop);
+
+// The stable number of a source file: a hash of its base name, so that the number is the same in
+// every build directory and on every machine.
+std::uint16_t SourceFileNumber(const char* path);
+
+}  // namespace trafo

@@ -1,0 +1,2 @@
+// Placeholder until text input and output land.
+#include "support/text_io.h"
