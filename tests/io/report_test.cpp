@@ -1,0 +1,181 @@
+#include "io/report.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "optim/optim.h"
+#include "support/cp866.h"
+
+namespace trafo {
+namespace {
+
+// The shell-type transformer of the model's worked example, with GMH = GMK = 1.5 so that the
+// multi-start computes GM = 1.5 exactly, and an allowed overheat that it does not reach.
+RunState WorkedExample(TransformerType type, Criterion criterion) {
+  RunState run;
+  BeginRun(run);
+  run.type = type;
+  run.criterion = criterion;
+  ParameterSet& p = run.params;
+  p.Ko = 0.3;
+  p.Kc = 0.95;
+  p.Kf = 1.11;
+  p.R = 1.2;
+  p.Pg = 100;
+  p.B1 = 1;
+  p.AF = 2;
+  p.Fn = 50;
+  p.Fv = 1000;
+  p.GMH = 1.5;
+  p.GMK = 1.5;
+  p.gc_density = 7.65;
+  p.F1 = 50;
+  p.P1 = 1.5;
+  p.alpha = 0.0012;
+  p.gk_density = 8.9;
+  p.t_max = 100;
+  p.F = 400;
+  const DesignVector point{{1.2, 3, 1, 1.5, 2}};
+  run.box = {point, point};
+  run.GM = 1.5;
+  return run;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t from = 0;
+  for (std::size_t at; (at = text.find("\r\n", from)) != std::string::npos; from = at + 2) {
+    lines.push_back(text.substr(from, at - from));
+  }
+  EXPECT_EQ(from, text.size()) << "text after the last line end";
+  return lines;
+}
+
+std::string Report(RunState& run, DesignVector v) {
+  TextOut out = TextOutToString();
+  WriteReport(run, out, v);
+  return out.buffer;
+}
+
+// The number of a value line: what stands between the label and the unit.
+double ValueOf(const std::string& line, std::string_view label, std::string_view unit) {
+  EXPECT_EQ(line.substr(0, label.size()), label);
+  EXPECT_EQ(line.substr(line.size() - unit.size()), unit);
+  return std::strtod(line.substr(label.size(), line.size() - label.size() - unit.size()).c_str(),
+                     nullptr);
+}
+
+TEST(Report, PinnedBoxReportsTheWorkedExampleDesign) {
+  RunState run = WorkedExample(TransformerType::kShell, Criterion::kMass);
+  MultiStart(run);
+  const std::vector<std::string> lines = Lines(Report(run, run.best.bestX));
+  ASSERT_EQ(lines.size(), 19u);
+  struct Row {
+    int line;
+    std::string_view label;
+    double value;
+    std::string_view unit;
+  };
+  const Row rows[] = {
+      {2, "Рабочая индукция b="_cp866, 1.2, "[Тл]"_cp866},
+      {3, "Плотность тока j="_cp866, 3, "[А/мм2]"_cp866},
+      {4, "Относительный размер  x="_cp866, 1, ""_cp866},
+      {5, "Относительный размер  y="_cp866, 1.5, ""_cp866},
+      {6, "Относительный размер  z="_cp866, 2, ""_cp866},
+      {7, "Перегрев t="_cp866, 68.5261, "[град С]"_cp866},
+      {8, "Удельно-экономический показатель Ves="_cp866, 0.00317826, "[кг/В*А]"_cp866},
+      {9, "Линейный размер магнитопровода am="_cp866, 0.0134588, "[м]"_cp866},
+      {10, "Линейный размер магнитопровода bm="_cp866, 0.0201882, "[м]"_cp866},
+      {11, "Ширина окна магнитопровода  cok="_cp866, 0.0134588, "[м]"_cp866},
+      {12, "КПД  kpd="_cp866, 86.6846, "[%]"_cp866},
+      {13, "Сечение магнитопровода s="_cp866, 0.000271709, "[м2]"_cp866},
+      {14, "Потери мощности в магнитопроводе pc="_cp866, 10.3535, "[Вт]"_cp866},
+      {15, "Потери мощности в обмотках  pk="_cp866, 2.96194, "[Вт]"_cp866},
+      {16, "Средняя длина витка обмоток  lw="_cp866, 0.121588, "[м]"_cp866},
+      {17, "Вес обмоток  gk="_cp866, 0.105991, "[кг]"_cp866},
+      {18, "Вес магнитопровода  gc="_cp866, 0.211835, "[кг]"_cp866},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.line + 1);
+    const std::string& line = lines[row.line];
+    // Seven decimals show a value to about 1e-7: compare within the figures' six digits where
+    // the value is small, and relatively where it is large.
+    const double tolerance = std::max(6e-7, std::abs(row.value) * 6e-6);
+    EXPECT_NEAR(ValueOf(line, row.label, row.unit), row.value, tolerance);
+    EXPECT_EQ(line.size() - row.label.size() - row.unit.size(), 10u);  // right-aligned in 10
+  }
+  EXPECT_NEAR(run.q.kpd.value, 86.6846, 1e-4) << "the per-cent value is stored back";
+}
+
+TEST(Report, HeadingsAndTheCriterionLine) {
+  struct Row {
+    TransformerType type;
+    Criterion criterion;
+    std::string_view first;
+    std::string_view second;
+    std::string_view criterionLabel;
+    std::string_view criterionUnit;
+  };
+  const Row rows[] = {
+      {TransformerType::kShell, Criterion::kMass,
+       " Расчетные параметры броневого трансформатора спроектированного"_cp866,
+       "              на минимум массы "_cp866, "Удельно-экономический показатель Ves="_cp866,
+       "[кг/В*А]"_cp866},
+      {TransformerType::kShell, Criterion::kVolume,
+       "  Расчетные параметры броневого трансформатора спроектированного"_cp866,
+       "              на минимум объема "_cp866, "Удельный вес  Vmin="_cp866, "[м3/В*А]"_cp866},
+      {TransformerType::kToroidal, Criterion::kMass,
+       "  Расчетные параметры тороидального трансформатора спроектированного"_cp866,
+       "             на минимум массы "_cp866, "Удельно-экономический показатель Ves="_cp866,
+       "[кг/В*А]"_cp866},
+      {TransformerType::kToroidal, Criterion::kVolume,
+       "   Расчетные параметры тороидального трансформатора спроектированного"_cp866,
+       "              на минимум объема "_cp866, "Удельный вес  Vmin="_cp866, "[м3/В*А]"_cp866},
+  };
+  for (const Row& row : rows) {
+    RunState run = WorkedExample(row.type, row.criterion);
+    const std::vector<std::string> lines = Lines(Report(run, run.box.Lo));
+    ASSERT_EQ(lines.size(), 19u);
+    EXPECT_EQ(lines[0], row.first);
+    EXPECT_EQ(lines[1], row.second);
+    EXPECT_EQ(lines[8].substr(0, row.criterionLabel.size()), row.criterionLabel);
+    EXPECT_EQ(lines[8].substr(lines[8].size() - row.criterionUnit.size()), row.criterionUnit);
+  }
+  // Byte for byte in code page 866, as the report file carries it.
+  EXPECT_EQ(" Расчетные"_cp866, " \x90\xa0\xe1\xe7\xa5\xe2\xad\xeb\xa5");
+}
+
+TEST(Report, ValuesAreRightAlignedAndWidenTheLineWhenLong) {
+  RunState run = WorkedExample(TransformerType::kShell, Criterion::kMass);
+  const DesignVector v{{0.25, 3, 12345.5, 1.5, 2}};
+  const std::vector<std::string> lines = Lines(Report(run, v));
+  ASSERT_EQ(lines.size(), 19u);
+  EXPECT_EQ(lines[2], std::string("Рабочая индукция b="_cp866) + " 0.2500000" + "[Тл]"_cp866);
+  EXPECT_EQ(lines[4], std::string("Относительный размер  x="_cp866) + "12345.5000000");
+}
+
+TEST(Report, DescribesThePointItPrints) {
+  RunState run = WorkedExample(TransformerType::kShell, Criterion::kMass);
+  run.Xstart = DesignVector{};  // a model run there would divide by zero
+  const std::vector<std::string> lines = Lines(Report(run, run.box.Lo));
+  ASSERT_EQ(lines.size(), 19u);
+  EXPECT_NEAR(ValueOf(lines[7], "Перегрев t="_cp866, "[град С]"_cp866), 68.5261, 1e-4);
+}
+
+TEST(Report, ModelFaultStopsBeforeAnyLine) {
+  RunState run = WorkedExample(TransformerType::kShell, Criterion::kMass);
+  TextOut out = TextOutToString();
+  try {
+    WriteReport(run, out, DesignVector{});
+    FAIL() << "no stop";
+  } catch (const RuntimeStop& stop) {
+    EXPECT_EQ(stop.code, 200);
+  }
+  EXPECT_EQ(out.buffer, "");
+}
+
+}  // namespace
+}  // namespace trafo
