@@ -11,6 +11,11 @@ constexpr int kFieldWidth = 17;  // " d.ddddddddddE+XX"
 
 void ReadDataFile(RunState& run, std::string_view name) {
   TextIn in = OpenRead(name);
+  ReadData(run, in);
+  CloseFile(in);
+}
+
+void ReadData(RunState& run, TextIn& in) {
   for (int k = 0; k < kParameterCount; ++k) {
     ParameterAt(run.params, k) = ReadReal(in);
     DiscardLine(in);
@@ -20,7 +25,6 @@ void ReadDataFile(RunState& run, std::string_view name) {
     run.box.Hi[k] = ReadReal(in);
     DiscardLine(in);
   }
-  CloseFile(in);
 }
 
 void SaveDataFile(const RunState& run, std::string_view name) {

@@ -8,11 +8,14 @@
 #include <string_view>
 
 #include "model/records.h"
+#include "support/text_io.h"
 
 namespace trafo {
 
 // Fills run.params and run.box from the file (an empty name reads the standard input).
 void ReadDataFile(RunState& run, std::string_view name);
+// The same from a stream that is already open.
+void ReadData(RunState& run, TextIn& in);
 // Writes run.params and run.box to the file, replacing it (an empty name writes the standard
 // output).
 void SaveDataFile(const RunState& run, std::string_view name);
