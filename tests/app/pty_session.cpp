@@ -62,6 +62,9 @@ PtySession StartTrafo(const PtyOptions& options) {
     close(s.master);
     close(s.slave);
     if (chdir(options.workdir.c_str()) != 0) _exit(120);
+    if (options.asNobody && getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+      _exit(122);
+    }
     setenv("LC_ALL", "C.UTF-8", 1);
     execl(TRAFO_BINARY, "trafo", static_cast<char*>(nullptr));
     _exit(121);

@@ -14,6 +14,7 @@ namespace trafo::testing {
 struct PtyOptions {
   std::string workdir;     // the program's working directory
   std::string stdoutPath;  // empty: standard output is the terminal too
+  bool asNobody = false;   // run as the unprivileged user nobody (when the test runs as root)
 };
 
 struct PtySession {
