@@ -1,2 +1,0 @@
-// Placeholder until text input and output land.
-#include "support/text_io.h"

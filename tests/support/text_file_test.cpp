@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "support/text_io.h"
+#include "tests/support/stop_code.h"
+
+namespace trafo {
+namespace {
+
+class TextFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/trafo-text-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+
+  static void Put(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  static std::string Get(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  }
+
+  std::string dir_;
+};
+
+// Puts `path` in place of descriptor `fd` for the life of the object.
+struct Redirect {
+  Redirect(int fd, const std::string& path, int flags) : fd(fd), saved(dup(fd)) {
+    const int file = open(path.c_str(), flags, 0666);
+    dup2(file, fd);
+    close(file);
+  }
+  ~Redirect() {
+    dup2(saved, fd);
+    close(saved);
+  }
+  int fd, saved;
+};
+
+bool IsOpen(int fd) {
+  return fcntl(fd, F_GETFD) != -1;
+}
+
+TEST_F(TextFile, FailuresStopWithTheSystemsErrorNumber) {
+  const std::string missing = Path("no-such-dir/data.txt");
+  struct Row {
+    std::function<void()> action;
+    int code;
+    const char* why;
+  };
+  const Row rows[] = {
+      {[&] { OpenRead(missing); }, ENOENT, "reading a file that does not exist"},
+      {[&] { CreateWrite(missing); }, ENOENT, "creating in a folder that does not exist"},
+      {[&] {
+         TextIn in = OpenRead(dir_);
+         (void)ReadReal(in);
+       },
+       EISDIR, "reading a folder fails at the read, not at the open"},
+  };
+  for (const Row& row : rows) EXPECT_EQ(StopCodeOf(row.action), row.code) << row.why;
+}
+
+TEST_F(TextFile, OpenStopNamesTheCallersStatement) {
+  const int line = __LINE__ + 2;
+  try {
+    OpenRead(Path("missing"));
+    FAIL() << "no stop";
+  } catch (const RuntimeStop& stop) {
+    EXPECT_EQ(stop.code, ENOENT);
+    EXPECT_EQ(stop.line, line);
+    EXPECT_EQ(stop.file, SourceFileNumber(__FILE__));
+  }
+}
+
+TEST_F(TextFile, EmptyNameReadsTheStandardInput) {
+  Put(Path("in"), "12 34\nname\r\n");
+  Redirect redirect(0, Path("in"), O_RDONLY);
+  TextIn in = OpenRead("");
+  EXPECT_EQ(ReadReal(in).value, 12);
+  EXPECT_EQ(ReadReal(in).value, 34);
+  DiscardLine(in);
+  EXPECT_EQ(ReadLine(in), "name");
+  CloseFile(in);
+  EXPECT_TRUE(IsOpen(0)) << "the standard input stays open";
+}
+
+TEST_F(TextFile, EmptyNameWritesTheStandardOutputAtEveryWrite) {
+  std::fflush(stdout);
+  std::string afterWrite;
+  bool stillOpen = false;
+  {
+    Redirect redirect(1, Path("out"), O_WRONLY | O_CREAT | O_TRUNC);
+    TextOut out = CreateWrite("");
+    WriteText(out, "abc");
+    afterWrite = Get(Path("out"));
+    WriteFixed(out, Real(0.25), 10, 7);
+    EndLine(out);
+    CloseFile(out);
+    stillOpen = IsOpen(1);
+  }
+  EXPECT_EQ(afterWrite, "abc") << "passed on before CloseFile";
+  EXPECT_EQ(Get(Path("out")), "abc 0.2500000\r\n");
+  EXPECT_TRUE(stillOpen) << "the standard output stays open";
+}
+
+TEST_F(TextFile, DiskFileTextWaitsInTheBufferUntilClose) {
+  TextOut out = CreateWrite(Path("report"));
+  WriteText(out, "Report");
+  EndLine(out);
+  EXPECT_EQ(Get(Path("report")), "") << "a stop now would lose the buffered text";
+  CloseFile(out);
+  EXPECT_EQ(Get(Path("report")), "Report\r\n");
+}
+
+TEST_F(TextFile, DiskFileTextIsPassedOnWhenTheBufferFills) {
+  TextOut out = CreateWrite(Path("big"));
+  const std::string line(99, 'z');
+  for (int k = 0; k < 100; ++k) {
+    WriteText(out, line);
+    EndLine(out);
+  }
+  EXPECT_GT(Get(Path("big")).size(), 0u);
+  CloseFile(out);
+  EXPECT_EQ(Get(Path("big")).size(), 100u * 101u);
+}
+
+TEST_F(TextFile, CreateWriteTruncates) {
+  Put(Path("report"), "an older and much longer text\r\n");
+  TextOut out = CreateWrite(Path("report"));
+  WriteText(out, "new");
+  CloseFile(out);
+  EXPECT_EQ(Get(Path("report")), "new");
+}
+
+TEST_F(TextFile, CreatedFileHasMode666LessTheUmask) {
+  const mode_t old = umask(022);
+  TextOut out = CreateWrite(Path("report"));
+  CloseFile(out);
+  umask(old);
+  struct stat st {};
+  ASSERT_EQ(stat(Path("report").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
+TEST_F(TextFile, FullDeviceStopsAtClose) {
+  TextOut out = CreateWrite("/dev/full");
+  WriteText(out, "text that cannot be stored");
+  const int fd = out.fd;
+  const int code = StopCodeOf([&] { CloseFile(out); });
+  close(fd);  // the stop left it open, as the process exit would close it
+  EXPECT_TRUE(code == ENOSPC || code == kStopPartialWrite) << code;
+}
+
+TEST_F(TextFile, LineEndsAcrossTheReadBuffersBoundary) {
+  // The read buffer holds 4096 bytes: the CR is its last byte and the LF comes with the next read.
+  Put(Path("data"), std::string(4095, 'x') + "\r\n" + "7\n" + std::string(4094, ' ') + "12345");
+  TextIn in = OpenRead(Path("data"));
+  EXPECT_EQ(ReadLine(in, 5000), std::string(4095, 'x'));
+  DiscardLine(in);
+  EXPECT_EQ(ReadAnswer(in), '7') << "the LF after the CR belonged to the first line end";
+  EXPECT_EQ(ReadReal(in).value, 12345) << "a token split between two reads";
+  EXPECT_EQ(ReadReal(in).value, 0);
+  CloseFile(in);
+}
+
+TEST_F(TextFile, DataFileWithEveryKindOfLineEnd) {
+  for (const char* end : {"\r\n", "\n", "\r"}) {
+    Put(Path("data"), std::string("0.3") + end + "1.5e3 2" + end + "\x1A" + "9" + end);
+    TextIn in = OpenRead(Path("data"));
+    EXPECT_EQ(ReadReal(in).value, 0.3);
+    DiscardLine(in);
+    EXPECT_EQ(ReadReal(in).value, 1500);
+    EXPECT_EQ(ReadReal(in).value, 2);
+    DiscardLine(in);
+    EXPECT_EQ(ReadReal(in).value, 0) << "the Ctrl-Z ends the data";
+    DiscardLine(in);
+    EXPECT_EQ(ReadReal(in).value, 0);
+    CloseFile(in);
+  }
+}
+
+TEST(FileNamePrefix, KeepsTheFirst79Characters) {
+  const std::string a79(79, 'a');
+  const std::string ya78 = [] {
+    std::string s;
+    for (int k = 0; k < 78; ++k) s += "я";
+    return s;
+  }();
+  struct Row {
+    std::string name;
+    std::string prefix;
+    const char* why;
+  };
+  const Row rows[] = {
+      {"report.txt", "report.txt", "a short name is kept"},
+      {a79, a79, "exactly 79 characters"},
+      {a79 + "bcd", a79, "cut after the 79th character"},
+      {ya78 + "яя", ya78 + "я", "two-byte characters count once"},
+      {std::string(78, 'a') + "€€", std::string(78, 'a') + "€", "the 79th character is kept whole"},
+      {std::string(78, 'a') + "\xFF\xFF", std::string(78, 'a') + "\xFF",
+       "a stray byte counts once"},
+      {"", "", "the empty name"},
+  };
+  for (const Row& row : rows) EXPECT_EQ(FileNamePrefix(row.name), row.prefix) << row.why;
+}
+
+TEST_F(TextFile, LongNameCreatesTheFileOfIts79Characters) {
+  const std::string prefix = Path("");
+  ASSERT_LT(prefix.size(), 70u);
+  const std::string name = prefix + std::string(79 - prefix.size(), 'r');
+  TextOut out = CreateWrite(name + "-cut-off.txt");
+  WriteText(out, "kept");
+  CloseFile(out);
+  EXPECT_EQ(Get(name), "kept");
+  TextIn in = OpenRead(name + "-also-cut");
+  EXPECT_EQ(ReadLine(in), "kept");
+  CloseFile(in);
+}
+
+TEST(TextOut, MemoryTextCollectsEveryWrite) {
+  TextOut out = TextOutToString();
+  WriteScientific(out, Real(-2.5e-10), 17);
+  WriteScientific(out, Real(1.5), 17);
+  EndLine(out);
+  WriteText(out, "b=");
+  WriteFixed(out, Real(0.7), 10, 7);
+  CloseFile(out);
+  EXPECT_EQ(out.buffer, "-2.5000000000E-10 1.5000000000E+00\r\nb= 0.7000000");
+}
+
+}  // namespace
+}  // namespace trafo
