@@ -3,6 +3,7 @@
 // The entry point is the one place where a run ends: normally (status 0), by the run-time stop
 // (its message on the standard output, status = its code) or by a break (status 255). The terminal
 // is restored first, whichever way it ends.
+#include <signal.h>
 #include <unistd.h>
 
 #include <string>
@@ -13,6 +14,9 @@
 #include "support/stop.h"
 
 int main() {
+  // A report or data file on a closed pipe is a failed write like any other: it stops the run
+  // with the system's error number instead of killing the process silently.
+  signal(SIGPIPE, SIG_IGN);
   trafo::Console con;
   trafo::RunState run;
   try {
