@@ -42,10 +42,7 @@ TEST(Charset, ConvertsCodePage866Texts) {
       {"UTF-8", "Ёё x=1\r\n"_cp866, "Ёё x=1\r\n", "Ё, ASCII and line ends"},
       {"UTF-8", "\xc4\xb3", "─│", "box drawing of code page 866"},
       {"KOI8-R", "Жж Ёё"_cp866, "\xf6\xd6 \xb3\xa3", "the same letters in KOI8-R"},
-      {"KOI8-R",
-       "a\xf2"
-       "b",
-       "a?b", "a character KOI8-R lacks (Є) becomes '?'"},
+      {"KOI8-R", "a\xf2z", "a?z", "a character KOI8-R lacks (Є) becomes '?'"},
       {"UTF-8", "", "", "nothing in, nothing out"},
   };
   for (const auto& row : rows) {

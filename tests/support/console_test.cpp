@@ -92,11 +92,7 @@ TEST_F(ConsoleTest, ReadsEditedLines) {
       {"an arrow key is ignored whole", {"a\x1b[Ab\r"}, "ab\r\n", "ab\r\n"},
       {"a function key is ignored whole", {"a\x1b[15~b\r"}, "ab\r\n", "ab\r\n"},
       {"a keypad function key is ignored whole", {"a\x1bOPb\r"}, "ab\r\n", "ab\r\n"},
-      {"other control keys are ignored",
-       {"a\x01\x1a\x1c\t"
-        "b\r"},
-       "ab\r\n",
-       "ab\r\n"},
+      {"other control keys are ignored", {"a\x01\x1a\x1c\tz\r"}, "az\r\n", "az\r\n"},
       {"127 characters typed, 126 kept",
        {Repeat("q", 127) + "\r"},
        Repeat("q", 126) + "\r\n",

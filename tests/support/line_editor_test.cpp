@@ -89,51 +89,26 @@ TEST(LineEditor, EditsTheLineOfAUtf8Terminal) {
           {"a pause inside a special key changes nothing", {"ab\x1b[", "Ac\r"}, "abc", "abc\r\n"},
           {"a pause without an Esc changes nothing", {"ab", "c\r"}, "abc", "abc\r\n"},
           {"Enter cuts a broken special key short", {"ab\x1b[2\r"}, "ab", "ab\r\n"},
-          {"other control keys are ignored",
-           {"a\x01\x02\x04\t\x1a\x1c"
-            "b\r"},
-           "ab",
-           "ab\r\n"},
+          {"other control keys are ignored", {"a\x01\x02\x04\t\x1a\x1cz\r"}, "az", "az\r\n"},
           {"127 characters typed, 126 kept",
            {Repeat("a", 127) + "\r"},
            Repeat("a", 126),
            Repeat("a", 126) + "\r\n"},
           {"a Backspace at the limit makes room for one",
-           {Repeat("a", 126) + "\x7f"
-                               "bc\r"},
-           Repeat("a", 125) + "b",
-           Repeat("a", 126) + kErase + "b\r\n"},
+           {Repeat("a", 126) + "\x7fzc\r"},
+           Repeat("a", 125) + "z",
+           Repeat("a", 126) + kErase + "z\r\n"},
           {"a Cyrillic character is removed whole", {"Жж\x7f\r"}, "Ж", "Жж" + kErase + "\r\n"},
           {"the limit counts characters, not bytes",
            {cyrillic126 + "я\r"},
            cyrillic126,
            cyrillic126 + "\r\n"},
           {"three- and four-byte characters are kept", {"€😀\x7f\r"}, "€", "€😀" + kErase + "\r\n"},
-          {"stray continuation bytes are ignored",
-           {"a\x80\xbf"
-            "b\r"},
-           "ab",
-           "ab\r\n"},
-          {"an overlong form is ignored",
-           {"a\xc0\xaf"
-            "b\r"},
-           "ab",
-           "ab\r\n"},
-          {"an encoded surrogate is ignored",
-           {"a\xed\xa0\x80"
-            "b\r"},
-           "ab",
-           "ab\r\n"},
-          {"a C1 control character is ignored",
-           {"a\xc2\x85"
-            "b\r"},
-           "ab",
-           "ab\r\n"},
-          {"a cut sequence is dropped, the next byte kept",
-           {"a\xd0"
-            "b\r"},
-           "ab",
-           "ab\r\n"},
+          {"stray continuation bytes are ignored", {"a\x80\xbfz\r"}, "az", "az\r\n"},
+          {"an overlong form is ignored", {"a\xc0\xafz\r"}, "az", "az\r\n"},
+          {"an encoded surrogate is ignored", {"a\xed\xa0\x80z\r"}, "az", "az\r\n"},
+          {"a C1 control character is ignored", {"a\xc2\x85z\r"}, "az", "az\r\n"},
+          {"a cut sequence is dropped, the next byte kept", {"a\xd0z\r"}, "az", "az\r\n"},
           {"Backspace after a cut sequence removes the character before",
            {"a\xd0\x7f\r"},
            "",
@@ -150,11 +125,7 @@ TEST(LineEditor, EveryHighByteIsOneCharacterOfASingleByteSet) {
           {"high bytes are stored as typed", {"\xf6\xd6\r"}, "\xf6\xd6", "\xf6\xd6\r\n"},
           {"Backspace removes one byte", {"\xf6\xd6\x7f\r"}, "\xf6", "\xf6\xd6" + kErase + "\r\n"},
           {"the limit counts bytes", {high126 + "\xc2\r"}, high126, high126 + "\r\n"},
-          {"Alt with a high byte is one ignored key",
-           {"a\x1b\xd6"
-            "b\r"},
-           "ab",
-           "ab\r\n"},
+          {"Alt with a high byte is one ignored key", {"a\x1b\xd6z\r"}, "az", "az\r\n"},
       },
       false);
 }
@@ -164,9 +135,14 @@ TEST(LineEditor, CtrlCBreaksInTheMiddleOfAnyKey) {
     const char* reason;
     std::string keys;
   } rows[] = {
-      {"on an empty line", "\x03"},           {"after text", "abc\x03"},
-      {"right after Esc", "ab\x1b\x03"},      {"inside a special key", "ab\x1b[1\x03"},
-      {"inside a keypad key", "ab\x1bO\x03"}, {"inside a UTF-8 character", "ab\xd0\x03"},
+      // clang-format off
+      {"on an empty line", "\x03"},
+      {"after text", "abc\x03"},
+      {"right after Esc", "ab\x1b\x03"},
+      {"inside a special key", "ab\x1b[1\x03"},
+      {"inside a keypad key", "ab\x1bO\x03"},
+      {"inside a UTF-8 character", "ab\xd0\x03"},
+      // clang-format on
   };
   for (const auto& row : rows) {
     const Outcome out = Edit({row.keys});
