@@ -36,6 +36,7 @@ struct Console {
   bool utf8 = true;           // the terminal's character set is UTF-8
   int foreground = static_cast<int>(Color::kLightGray);
   int background = static_cast<int>(Color::kBlack);
+  int shownAttribute = -1;    // the attribute the terminal was last told; -1 when unknown
 };
 
 // Opens /dev/tty; a failure is the run-time stop with the system's error number.

@@ -1,0 +1,164 @@
+#include "support/line_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/console.h"
+
+namespace trafo {
+namespace {
+
+struct Outcome {
+  std::string line;
+  std::string echo;
+  LineEvent event = LineEvent::kEditing;
+};
+
+// Feeds the chunks one after the other, with a pause (longer than the Esc decision) between two
+// chunks, and stops at the first Enter or break.
+Outcome Edit(const std::vector<std::string>& chunks, bool utf8 = true) {
+  LineEditor editor;
+  editor.utf8 = utf8;
+  Outcome out;
+  for (std::size_t i = 0; i < chunks.size(); ++i) {
+    if (i > 0) LineEditorPause(editor, out.echo);
+    for (const char c : chunks[i]) {
+      out.event = LineEditorFeed(editor, static_cast<unsigned char>(c), out.echo);
+      if (out.event != LineEvent::kEditing) {
+        out.line = editor.line;
+        return out;
+      }
+    }
+  }
+  out.line = editor.line;
+  return out;
+}
+
+std::string Repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+const std::string kErase = "\b \b";
+
+struct Row {
+  const char* reason;
+  std::vector<std::string> keys;
+  std::string line;
+  std::string echo;
+};
+
+void ExpectLines(const std::vector<Row>& rows, bool utf8) {
+  for (const Row& row : rows) {
+    const Outcome out = Edit(row.keys, utf8);
+    EXPECT_EQ(out.event, LineEvent::kEnter) << row.reason;
+    EXPECT_EQ(out.line, row.line) << row.reason;
+    EXPECT_EQ(out.echo, row.echo) << row.reason;
+  }
+}
+
+TEST(LineEditor, EditsTheLineOfAUtf8Terminal) {
+  const std::string cyrillic126 = Repeat("ж", 126);
+  ExpectLines(
+      {
+          {"plain text, CR ends it", {"abc\r"}, "abc", "abc\r\n"},
+          {"LF ends a line as well", {"abc\n"}, "abc", "abc\r\n"},
+          {"DEL removes the last character", {"abc\x7f\r"}, "ab", "abc" + kErase + "\r\n"},
+          {"BS removes the last character", {"abc\b\r"}, "ab", "abc" + kErase + "\r\n"},
+          {"Backspace on an empty line erases nothing", {"\x7f\bx\r"}, "x", "x\r\n"},
+          {"a lone Esc clears the line and its echo",
+           {"abc\x1b", "de\r"},
+           "de",
+           "abc" + Repeat(kErase, 3) + "de\r\n"},
+          {"Esc twice, then a pause, clears once",
+           {"ab\x1b\x1b", "c\r"},
+           "c",
+           "ab" + Repeat(kErase, 2) + "c\r\n"},
+          {"an arrow key is ignored whole", {"ab\x1b[Ac\r"}, "abc", "abc\r\n"},
+          {"a function key with a parameter", {"ab\x1b[15~c\r"}, "abc", "abc\r\n"},
+          {"a key with a modifier parameter", {"ab\x1b[1;5Cc\r"}, "abc", "abc\r\n"},
+          {"a keypad function key (Esc O P)", {"ab\x1bOPc\r"}, "abc", "abc\r\n"},
+          {"the Linux console's F1 (Esc [ [ A)", {"ab\x1b[[Ac\r"}, "abc", "abc\r\n"},
+          {"Alt with a letter is one ignored key", {"ab\x1bxc\r"}, "abc", "abc\r\n"},
+          {"Alt with an arrow, sent as Esc Esc [ A", {"ab\x1b\x1b[Ac\r"}, "abc", "abc\r\n"},
+          {"Alt with Backspace removes nothing", {"ab\x1b\x7f\r"}, "ab", "ab\r\n"},
+          {"Alt with a Cyrillic letter is ignored whole", {"a\x1bжb\r"}, "ab", "ab\r\n"},
+          {"a pause inside a special key changes nothing", {"ab\x1b[", "Ac\r"}, "abc", "abc\r\n"},
+          {"a pause without an Esc changes nothing", {"ab", "c\r"}, "abc", "abc\r\n"},
+          {"Enter cuts a broken special key short", {"ab\x1b[2\r"}, "ab", "ab\r\n"},
+          {"other control keys are ignored", {"a\x01\x02\x04\t\x1a\x1cz\r"}, "az", "az\r\n"},
+          {"127 characters typed, 126 kept",
+           {Repeat("a", 127) + "\r"},
+           Repeat("a", 126),
+           Repeat("a", 126) + "\r\n"},
+          {"a Backspace at the limit makes room for one",
+           {Repeat("a", 126) + "\x7fzc\r"},
+           Repeat("a", 125) + "z",
+           Repeat("a", 126) + kErase + "z\r\n"},
+          {"a Cyrillic character is removed whole", {"Жж\x7f\r"}, "Ж", "Жж" + kErase + "\r\n"},
+          {"the limit counts characters, not bytes",
+           {cyrillic126 + "я\r"},
+           cyrillic126,
+           cyrillic126 + "\r\n"},
+          {"three- and four-byte characters are kept", {"€😀\x7f\r"}, "€", "€😀" + kErase + "\r\n"},
+          {"stray continuation bytes are ignored", {"a\x80\xbfz\r"}, "az", "az\r\n"},
+          {"an overlong form is ignored", {"a\xc0\xafz\r"}, "az", "az\r\n"},
+          {"an encoded surrogate is ignored", {"a\xed\xa0\x80z\r"}, "az", "az\r\n"},
+          {"a C1 control character is ignored", {"a\xc2\x85z\r"}, "az", "az\r\n"},
+          {"a cut sequence is dropped, the next byte kept", {"a\xd0z\r"}, "az", "az\r\n"},
+          {"Backspace after a cut sequence removes the character before",
+           {"a\xd0\x7f\r"},
+           "",
+           "a" + kErase + "\r\n"},
+      },
+      true);
+}
+
+TEST(LineEditor, EveryHighByteIsOneCharacterOfASingleByteSet) {
+  // KOI8-R: 0xF6 0xD6 are "Жж".
+  const std::string high126 = Repeat("\xc1", 126);
+  ExpectLines(
+      {
+          {"high bytes are stored as typed", {"\xf6\xd6\r"}, "\xf6\xd6", "\xf6\xd6\r\n"},
+          {"Backspace removes one byte", {"\xf6\xd6\x7f\r"}, "\xf6", "\xf6\xd6" + kErase + "\r\n"},
+          {"the limit counts bytes", {high126 + "\xc2\r"}, high126, high126 + "\r\n"},
+          {"Alt with a high byte is one ignored key", {"a\x1b\xd6z\r"}, "az", "az\r\n"},
+      },
+      false);
+}
+
+TEST(LineEditor, CtrlCBreaksInTheMiddleOfAnyKey) {
+  const struct {
+    const char* reason;
+    std::string keys;
+  } rows[] = {
+      // clang-format off
+      {"on an empty line", "\x03"},
+      {"after text", "abc\x03"},
+      {"right after Esc", "ab\x1b\x03"},
+      {"inside a special key", "ab\x1b[1\x03"},
+      {"inside a keypad key", "ab\x1bO\x03"},
+      {"inside a UTF-8 character", "ab\xd0\x03"},
+      // clang-format on
+  };
+  for (const auto& row : rows) {
+    const Outcome out = Edit({row.keys});
+    EXPECT_EQ(out.event, LineEvent::kBreak) << row.reason;
+  }
+}
+
+TEST(LineEditor, OnlyAWaitingEscAwaitsAPause) {
+  LineEditor editor;
+  std::string echo;
+  EXPECT_FALSE(LineEditorAwaitsPause(editor));
+  LineEditorFeed(editor, 0x1b, echo);
+  EXPECT_TRUE(LineEditorAwaitsPause(editor));
+  LineEditorFeed(editor, '[', echo);
+  EXPECT_FALSE(LineEditorAwaitsPause(editor));  // the rest of the key follows without a pause
+}
+
+}  // namespace
+}  // namespace trafo
