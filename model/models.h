@@ -1,7 +1,7 @@
 // The two closed-form transformer models.
 //
 // Each computes, for one design vector, the sizes, losses, weights, overheat, efficiency and
-// criterion value of a single-phase transformer and writes them into `q`. Neither checks its
+// criterion value of a single-phase transformer and writes them into `out`. Neither checks its
 // inputs: a zero divisor, a root of a negative number or a result out of range stops the run from
 // inside the checked arithmetic of Real. Neither allocates, reads or writes anything else.
 #pragma once
@@ -10,13 +10,15 @@
 
 namespace trafo {
 
-// Shell-type (armoured core) transformer. Writes every field of q, Vc, c1 and c2 included.
+// Shell-type (armoured core) transformer. Writes every field of out, Vc, c1 and c2 included,
+// in the order computed: a stop leaves the fields not yet reached as they were.
 void ShellModel(const ParameterSet& p, Criterion criterion, DesignVector v, Real GM,
-                DesignQuantities& q);
+                DesignQuantities& out);
 
-// Toroidal transformer. Uses b, j, x and y (z has no effect); leaves q.Vc, q.c1, q.c2 untouched.
+// Toroidal transformer. Uses b, j, x and y (z has no effect); leaves out.Vc, out.c1, out.c2
+// untouched.
 void ToroidModel(const ParameterSet& p, Criterion criterion, DesignVector v, Real GM,
-                 DesignQuantities& q);
+                 DesignQuantities& out);
 
 // Runs the model of run.type at v, with run.GM, into run.q.
 void EvaluateModel(RunState& run, DesignVector v);
