@@ -99,6 +99,10 @@ TEST(PatternSearch, StartThatNoProbeImproves) {
        kLastStep},
       {"start on the upper bound of b: its probe evaluates the start again, which becomes best",
        Vee(c), Box({-10, -10, -10, -10, -10}, {1, 10, 10, 10, 10}), c, 0},
+      {"no value below 1e20 anywhere: no best point, so the start is returned",
+       [](auto&) { return Real(1e20); }, kWide, c, 1e20},
+      {"only the start lies below 1e20: the start is returned with its own value",
+       [c](const DesignVector& v) { return Real(v == Point(c) ? 0 : 1e30); }, kWide, c, 0},
   };
   for (const Row& row : rows) {
     Traced f{row.f, {}};
