@@ -29,7 +29,8 @@ inline void PlainShellModel(const PlainParameters& p, const double v[5], double 
   out.c1 = out.cok / (1 + q);
   out.c2 = out.c1 * q;
   const double V1 = 2 * m * w * (1 + y + 1.570795 * x / q);
-  const double V2 = (2 * m * w / (1.05 * p.R)) * (1 + y + 3.14159 * x * (0.5 / (1.05 * p.R) + 1) / q);
+  const double V2 =
+      (2 * m * w / (1.05 * p.R)) * (1 + y + 3.14159 * x * (0.5 / (1.05 * p.R) + 1) / q);
   const double Sk = (out.s / y) * ((3.14159 * x + 2) * 2 * x + (3.14159 * x + 1) * 2.2 * z);
   const double Sc = ((1 + y) * 2 * (2 * x + z) + (2 * y + 1) * 3.14159) * out.s / y;
   out.pc = std::exp(std::log(b / p.B1) * p.AF) * std::exp(std::log(p.F / p.F1) * GM) *

@@ -11,8 +11,8 @@ namespace {
 
 // A small transformer: 100 V*A at 400 Hz on a core of 1.5 W/kg at 1 T and 50 Hz.
 const char* const kParameterAnswers[] = {
-    "0.3",  "0.95", "1.11", "1.2", "100",    "1",   "2",  "50", "1000",
-    "1.3",  "1.7",  "7.65", "50",  "1.5",    "0.0012", "8.9", "50", "400",
+    "0.3", "0.95", "1.11", "1.2", "100", "1",      "2",   "50", "1000",
+    "1.3", "1.7",  "7.65", "50",  "1.5", "0.0012", "8.9", "50", "400",
 };
 
 const char kSavedData[] =
@@ -33,6 +33,12 @@ std::vector<std::string> Lines(const std::string& text) {
   }
   if (from < text.size()) lines.push_back(text.substr(from));
   return lines;
+}
+
+// The terminal turns each line end into CR LF once more; what matters is the lines.
+std::string WithoutCarriageReturns(std::string text) {
+  std::erase(text, '\r');
+  return text;
 }
 
 // The last colour or attribute sequence written on the terminal.
@@ -82,10 +88,12 @@ TEST_F(Dialogue, KeyboardSessionSavesItsDataAndWritesTheReport) {
   // Enter alone is no number: no new prompt, the program waits on the next line.
   Type(session, "\r");
   Pause(session, 200);
-  EXPECT_EQ(session.screen.substr(session.mark), "\r\n");
+  EXPECT_EQ(WithoutCarriageReturns(session.screen.substr(session.mark)), "\n");
   Type(session, "1.11\r");
   // Backspace, a lone Esc and an arrow key while typing a number.
-  Answer("обмоток R=", "9\x7f" "1.2\r");
+  Answer("обмоток R=",
+         "9\x7f"
+         "1.2\r");
   Answer("(в В*А) Рг=", "555");
   Pause(session, 300);
   Type(session, "\x1b");
@@ -103,12 +111,13 @@ TEST_F(Dialogue, KeyboardSessionSavesItsDataAndWritesTheReport) {
 
   Answer("Записать введенные данные в файл?(Y/N)", "y\r");
   Answer("Введите имя входного файла? ", "data.txt\r");
-  Answer("Данные записаны в файлdata.txt\r\nДля продолжения нажмите любую клавишу", "x");
+  ASSERT_TRUE(WaitFor(session, "Данные записаны в файлdata.txt\r"));
+  Answer("Для продолжения нажмите любую клавишу", "x");
   Pause(session, 200);
   Type(session, "\r");
   Answer("Введите имя выходного файла? ", "report.txt\r");
-  Answer("Данные расчета записаны в файл  report.txt\r\nДля выхода нажми любую клавишу ...",
-         "q");
+  ASSERT_TRUE(WaitFor(session, "Данные расчета записаны в файл  report.txt\r"));
+  Answer("Для выхода нажми любую клавишу ...", "q");
   ASSERT_EQ(WaitExit(session), 0) << session.screen;
   EXPECT_TRUE(SameModes(TerminalModes(session), before));
   EXPECT_EQ(LastAttributeChange(session.screen), "\x1b[0m");
@@ -128,7 +137,8 @@ TEST_F(Dialogue, KeyboardSessionSavesItsDataAndWritesTheReport) {
   ASSERT_EQ(report.size(), 19u);
   // Code page 866: "   Расчетные параметры тороидального ..." and "... на минимум объема ".
   EXPECT_EQ(report[0].substr(0, 5), "   \x90\xa0");
-  EXPECT_EQ(report[1], "              \xad\xa0 \xac\xa8\xad\xa8\xac\xe3\xac \xae\xa1\xea\xa5\xac\xa0 ");
+  EXPECT_EQ(report[1],
+            "              \xad\xa0 \xac\xa8\xad\xa8\xac\xe3\xac \xae\xa1\xea\xa5\xac\xa0 ");
 
   // A second session reads the saved file and designs the same transformer.
   Close(session);
@@ -162,13 +172,14 @@ TEST_F(Dialogue, EmptyReportNameSendsTheReportToStandardOutput) {
 }
 
 TEST_F(Dialogue, FaultsAndBreaksEndTheRunWithTheirStatus) {
-  WriteFile(Path("equal-frequencies.txt"),
-            std::string(kSavedData).replace(std::string(kSavedData).find(" 1.0000000000E+03"),
-                                            17, " 5.0000000000E+01"));
+  WriteFile(
+      Path("equal-frequencies.txt"),
+      std::string(kSavedData)
+          .replace(std::string(kSavedData).find(" 1.0000000000E+03"), 17, " 5.0000000000E+01"));
   struct Row {
     const char* what;
     std::vector<std::pair<const char*, const char*>> answers;  // prompt, keys
-    const char* screen;                                         // text that ends the run
+    const char* screen;                                        // text that ends the run
     int status;
   };
   const Row rows[] = {
@@ -177,18 +188,23 @@ TEST_F(Dialogue, FaultsAndBreaksEndTheRunWithTheirStatus) {
        "Runtime error 106 at ",
        106},
       {"a missing data file",
-       {{"(введите T)", "\r"}, {"(введите V)", "\r"}, {"(Y/N)?", "y\r"},
+       {{"(введите T)", "\r"},
+        {"(введите V)", "\r"},
+        {"(Y/N)?", "y\r"},
         {"входного файла? ", "missing.txt\r"}},
        "Runtime error 002 at ",
        2},
       {"equal frequencies of the loss coefficient",
-       {{"(введите T)", "\r"}, {"(введите V)", "\r"}, {"(Y/N)?", "y\r"},
-        {"входного файла? ", "equal-frequencies.txt\r"}, {"выходного файла? ", "r.txt\r"}},
+       {{"(введите T)", "\r"},
+        {"(введите V)", "\r"},
+        {"(Y/N)?", "y\r"},
+        {"входного файла? ", "equal-frequencies.txt\r"},
+        {"выходного файла? ", "r.txt\r"}},
        "Runtime error 200 at ",
        200},
       {"Ctrl-C in the middle of a number",
        {{"(введите T)", "\r"}, {"(введите V)", "\r"}, {"(Y/N)?", "\r"}, {"Ко=", "0.3\x03"}},
-       "^C\r\n",
+       "^C\r",
        255},
   };
   for (const Row& row : rows) {

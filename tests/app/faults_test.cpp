@@ -67,8 +67,7 @@ TEST_F(Faults, FilesThatCannotBeUsedStopWithTheSystemsNumber) {
   const Row rows[] = {
       {"a report in a folder without write permission", "data.txt", "locked/report.txt", true,
        "Runtime error 013 at ", 13},
-      {"a full device as the report", "data.txt", "/dev/full", false, "Runtime error 028 at ",
-       28},
+      {"a full device as the report", "data.txt", "/dev/full", false, "Runtime error 028 at ", 28},
       {"a folder as the data file", "folder", "", false, "Runtime error 021 at ", 21},
   };
   for (const Row& row : rows) {

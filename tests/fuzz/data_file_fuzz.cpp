@@ -7,7 +7,8 @@
 #include "io/data_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  trafo::TextIn in = trafo::TextInFromString(std::string(reinterpret_cast<const char*>(data), size));
+  trafo::TextIn in =
+      trafo::TextInFromString(std::string(reinterpret_cast<const char*>(data), size));
   trafo::RunState run;
   try {
     trafo::ReadData(run, in);

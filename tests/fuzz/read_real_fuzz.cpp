@@ -8,7 +8,8 @@
 #include "support/text_io.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  trafo::TextIn in = trafo::TextInFromString(std::string(reinterpret_cast<const char*>(data), size));
+  trafo::TextIn in =
+      trafo::TextInFromString(std::string(reinterpret_cast<const char*>(data), size));
   try {
     // Every read takes at least one byte or meets the end, so size + 1 reads reach it.
     for (std::size_t i = 0; i <= size; ++i) {

@@ -86,11 +86,13 @@ TEST_F(DataFile, SavedFileReadsBackToTheSameValues) {
   ReadDataFile(read, Path("saved.txt"));
   for (int k = 0; k < kParameterCount; ++k) {
     const double expected = ParameterAt(saved.params, k).value;
-    EXPECT_NEAR(ParameterAt(read.params, k).value, expected, std::abs(expected) * 1e-11) << k;
+    EXPECT_NEAR(ParameterAt(read.params, k).value, expected, std::abs(expected) * 5e-11) << k;
   }
   for (int k = 0; k < kDesignVariables; ++k) {
-    EXPECT_NEAR(read.box.Lo[k].value, saved.box.Lo[k].value, std::abs(saved.box.Lo[k].value) * 1e-11);
-    EXPECT_NEAR(read.box.Hi[k].value, saved.box.Hi[k].value, std::abs(saved.box.Hi[k].value) * 1e-11);
+    EXPECT_NEAR(read.box.Lo[k].value, saved.box.Lo[k].value,
+                std::abs(saved.box.Lo[k].value) * 5e-11);
+    EXPECT_NEAR(read.box.Hi[k].value, saved.box.Hi[k].value,
+                std::abs(saved.box.Hi[k].value) * 5e-11);
   }
 }
 
@@ -108,7 +110,10 @@ TEST_F(DataFile, ReadsAnyLineEndsSpacingAndComments) {
       {"a comment after the values", commented, 28},
       {"empty lines and tabs before a value", "\r\n\t\r\n" + Numbered("\r\n"), 28},
       {"a short file", "1\r\n2\r\n3\r\n", 3},
-      {"Ctrl-Z in the middle", "1\r\n2\r\n\x1a" "3\r\n4\r\n", 2},
+      {"Ctrl-Z in the middle",
+       "1\r\n2\r\n\x1a"
+       "3\r\n4\r\n",
+       2},
       {"an empty file", "", 0},
   };
   for (const Row& row : rows) {

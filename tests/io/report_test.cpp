@@ -153,7 +153,8 @@ TEST(Report, ValuesAreRightAlignedAndWidenTheLineWhenLong) {
   const DesignVector v{{0.25, 3, 12345.5, 1.5, 2}};
   const std::vector<std::string> lines = Lines(Report(run, v));
   ASSERT_EQ(lines.size(), 19u);
-  EXPECT_EQ(lines[2], std::string("Рабочая индукция b="_cp866) + " 0.2500000" + "[Тл]"_cp866);
+  EXPECT_EQ(lines[2],
+            std::string("Рабочая индукция b="_cp866) + " 0.2500000" + std::string("[Тл]"_cp866));
   EXPECT_EQ(lines[4], std::string("Относительный размер  x="_cp866) + "12345.5000000");
 }
 
