@@ -26,7 +26,7 @@ std::string FileNamePrefix(std::string_view name) {
   return std::string(name.substr(0, end));
 }
 
-int OpenFile(std::string_view name, int flags, std::source_location where) {
+int OpenFile(std::string_view name, int flags, Where where) {
   const std::string path = FileNamePrefix(name);
   for (;;) {
     const int fd = ::open(path.c_str(), flags, 0666);
@@ -35,7 +35,7 @@ int OpenFile(std::string_view name, int flags, std::source_location where) {
   }
 }
 
-std::size_t ReadSome(int fd, char* data, std::size_t size, std::source_location where) {
+std::size_t ReadSome(int fd, char* data, std::size_t size, Where where) {
   for (;;) {
     const ssize_t n = ::read(fd, data, size);
     if (n >= 0) return static_cast<std::size_t>(n);
@@ -43,7 +43,7 @@ std::size_t ReadSome(int fd, char* data, std::size_t size, std::source_location 
   }
 }
 
-void WriteOnce(int fd, std::string_view bytes, std::source_location where) {
+void WriteOnce(int fd, std::string_view bytes, Where where) {
   for (;;) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n >= 0) {
@@ -54,7 +54,7 @@ void WriteOnce(int fd, std::string_view bytes, std::source_location where) {
   }
 }
 
-void CloseDescriptor(int fd, std::source_location where) {
+void CloseDescriptor(int fd, Where where) {
   // A close interrupted by a signal has released the descriptor all the same on Linux: calling
   // it again would only report EBADF.
   if (::close(fd) != 0 && errno != EINTR) RaiseStop(errno, where);

@@ -3,18 +3,19 @@
 #pragma once
 
 #include <cstddef>
-#include <source_location>
 #include <string_view>
+
+#include "support/stop.h"
 
 namespace trafo {
 
 // Opens the file of that name (its first 79 characters) with open(2) flags; mode 0666 less the
 // umask for a file created. The stop carries the system's error number.
-int OpenFile(std::string_view name, int flags, std::source_location where);
+int OpenFile(std::string_view name, int flags, Where where);
 // Reads at most `size` bytes; 0 at the physical end.
-std::size_t ReadSome(int fd, char* data, std::size_t size, std::source_location where);
+std::size_t ReadSome(int fd, char* data, std::size_t size, Where where);
 // Writes all of `bytes` in one call; a call that writes fewer is stop 101.
-void WriteOnce(int fd, std::string_view bytes, std::source_location where);
-void CloseDescriptor(int fd, std::source_location where);
+void WriteOnce(int fd, std::string_view bytes, Where where);
+void CloseDescriptor(int fd, Where where);
 
 }  // namespace trafo

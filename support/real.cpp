@@ -2,6 +2,6 @@
 
 namespace trafo {
 
-void RaiseRealFault(int code, std::source_location where) { RaiseStop(code, where); }
+void RaiseRealFault(int code, Where where) { RaiseStop(code, where); }
 
 }  // namespace trafo

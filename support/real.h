@@ -14,7 +14,6 @@
 
 #include <cmath>
 #include <compare>
-#include <source_location>
 
 #include "support/stop.h"
 
@@ -25,7 +24,7 @@ inline constexpr double kMinReal = 0x1p-128;
 inline constexpr double kExpLimit = 127 * 0.69314718055994530942;  // 127 ln 2, about 88.03
 
 [[noreturn, gnu::cold, gnu::noinline]] void RaiseRealFault(
-    int code, std::source_location where = std::source_location::current());
+    int code, Where where = Where::current());
 
 struct Real {
   double value = 0.0;

@@ -17,9 +17,9 @@ std::uint16_t SourceFileNumber(const char* path) {
   return static_cast<std::uint16_t>((hash >> 16) ^ (hash & 0xFFFFu));
 }
 
-void RaiseStop(int code, std::source_location where) {
-  throw RuntimeStop{code, SourceFileNumber(where.file_name()),
-                    static_cast<std::uint16_t>(where.line())};
+void RaiseStop(int code, Where where) {
+  throw RuntimeStop{code, SourceFileNumber(where.file),
+                    static_cast<std::uint16_t>(where.line)};
 }
 
 std::string StopMessage(const RuntimeStop& stop) {

@@ -8,7 +8,6 @@
 #pragma once
 
 #include <cstdint>
-#include <source_location>
 #include <string>
 
 namespace trafo {
@@ -20,6 +19,19 @@ inline constexpr int kStopDivisionByZero = 200;
 inline constexpr int kStopOutOfRange = 205;    // a result beyond the range of Real
 inline constexpr int kStopInvalidOperation = 207;  // sqrt of a negative, ln of a non-positive
 
+// The place of a statement in the source. Taken as a default argument, Where::current() names the
+// caller's own line, as Where does; it is written out because not every compiler
+// the project builds with (clang 14 with libstdc++ 12) offers Where.
+struct Where {
+  const char* file = "";
+  unsigned line = 0;
+
+  static constexpr Where current(const char* file = __builtin_FILE(),
+                                 unsigned line = __builtin_LINE()) {
+    return {file, line};
+  }
+};
+
 struct RuntimeStop {
   int code = 0;
   std::uint16_t file = 0;  // stable number of the source file that raised it
@@ -30,7 +42,7 @@ struct RuntimeStop {
 struct BreakRequest {};
 
 // Raises the run-time stop with `code` at `where` (by default the caller's own line).
-[[noreturn]] void RaiseStop(int code, std::source_location where = std::source_location::current());
+[[noreturn]] void RaiseStop(int code, Where where = Where::current());
 
 // "Runtime error NNN at FFFF:LLLL." followed by CR LF.
 std::string StopMessage(const RuntimeStop& stop);

@@ -14,7 +14,6 @@
 #pragma once
 
 #include <cstddef>
-#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -42,8 +41,6 @@ struct TextOut {
   bool passOnEachWrite = false;  // standard output: no buffering across write operations
   std::string buffer;
 };
-
-using Where = std::source_location;
 
 // An empty name is the standard input; of a longer name the first 79 characters are used.
 TextIn OpenRead(std::string_view name, Where where = Where::current());
