@@ -5,25 +5,16 @@
 #include <vector>
 
 #include "tests/app/pty_session.h"
+#include "tests/app/sample_data.h"
 
 namespace trafo::testing {
 namespace {
 
-// A small transformer: 100 V*A at 400 Hz on a core of 1.5 W/kg at 1 T and 50 Hz.
+// The parameters of the sample data, as a person types them.
 const char* const kParameterAnswers[] = {
     "0.3", "0.95", "1.11", "1.2", "100", "1",      "2",   "50", "1000",
     "1.3", "1.7",  "7.65", "50",  "1.5", "0.0012", "8.9", "50", "400",
 };
-
-const char kSavedData[] =
-    " 3.0000000000E-01\r\n 9.5000000000E-01\r\n 1.1100000000E+00\r\n 1.2000000000E+00\r\n"
-    " 1.0000000000E+02\r\n 1.0000000000E+00\r\n 2.0000000000E+00\r\n 5.0000000000E+01\r\n"
-    " 1.0000000000E+03\r\n 1.3000000000E+00\r\n 1.7000000000E+00\r\n 7.6500000000E+00\r\n"
-    " 5.0000000000E+01\r\n 1.5000000000E+00\r\n 1.2000000000E-03\r\n 8.9000000000E+00\r\n"
-    " 5.0000000000E+01\r\n 4.0000000000E+02\r\n"
-    " 2.0000000000E-01 1.5000000000E+00\r\n 1.0000000000E+00 6.0000000000E+00\r\n"
-    " 5.0000000000E-01 3.0000000000E+00\r\n 5.0000000000E-01 3.0000000000E+00\r\n"
-    " 5.0000000000E-01 4.0000000000E+00\r\n";
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -132,7 +123,7 @@ TEST_F(Dialogue, KeyboardSessionSavesItsDataAndWritesTheReport) {
   EXPECT_EQ(read(session.slave, &key, 1), 1);
   EXPECT_EQ(key, 'q');
 
-  EXPECT_EQ(ReadFile(Path("data.txt")), kSavedData);
+  EXPECT_EQ(ReadFile(Path("data.txt")), kSampleData);
   const std::vector<std::string> report = Lines(ReadFile(Path("report.txt")));
   ASSERT_EQ(report.size(), 19u);
   // Code page 866: "   Расчетные параметры тороидального ..." and "... на минимум объема ".
@@ -154,7 +145,7 @@ TEST_F(Dialogue, KeyboardSessionSavesItsDataAndWritesTheReport) {
 }
 
 TEST_F(Dialogue, EmptyReportNameSendsTheReportToStandardOutput) {
-  WriteFile(Path("data.txt"), kSavedData);
+  WriteFile(Path("data.txt"), kSampleData);
   Start(Path("stdout.txt"));
   Answer("(введите T)", "b\r");
   Answer("(введите V)", "M\r");
@@ -174,8 +165,8 @@ TEST_F(Dialogue, EmptyReportNameSendsTheReportToStandardOutput) {
 TEST_F(Dialogue, FaultsAndBreaksEndTheRunWithTheirStatus) {
   WriteFile(
       Path("equal-frequencies.txt"),
-      std::string(kSavedData)
-          .replace(std::string(kSavedData).find(" 1.0000000000E+03"), 17, " 5.0000000000E+01"));
+      std::string(kSampleData)
+          .replace(std::string(kSampleData).find(" 1.0000000000E+03"), 17, " 5.0000000000E+01"));
   struct Row {
     const char* what;
     std::vector<std::pair<const char*, const char*>> answers;  // prompt, keys

@@ -8,26 +8,17 @@
 #include <vector>
 
 #include "tests/app/pty_session.h"
+#include "tests/app/sample_data.h"
 
 namespace trafo::testing {
 namespace {
-
-const char kData[] =
-    " 3.0000000000E-01\r\n 9.5000000000E-01\r\n 1.1100000000E+00\r\n 1.2000000000E+00\r\n"
-    " 1.0000000000E+02\r\n 1.0000000000E+00\r\n 2.0000000000E+00\r\n 5.0000000000E+01\r\n"
-    " 1.0000000000E+03\r\n 1.3000000000E+00\r\n 1.7000000000E+00\r\n 7.6500000000E+00\r\n"
-    " 5.0000000000E+01\r\n 1.5000000000E+00\r\n 1.2000000000E-03\r\n 8.9000000000E+00\r\n"
-    " 5.0000000000E+01\r\n 4.0000000000E+02\r\n"
-    " 2.0000000000E-01 1.5000000000E+00\r\n 1.0000000000E+00 6.0000000000E+00\r\n"
-    " 5.0000000000E-01 3.0000000000E+00\r\n 5.0000000000E-01 3.0000000000E+00\r\n"
-    " 5.0000000000E-01 4.0000000000E+00\r\n";
 
 class Faults : public ::testing::Test {
  protected:
   void SetUp() override {
     dir = MakeTempDir();
     chmod(dir.c_str(), 0777);  // the unprivileged runs work here too
-    WriteFile(dir + "/data.txt", kData);
+    WriteFile(dir + "/data.txt", kSampleData);
     chmod((dir + "/data.txt").c_str(), 0644);
   }
   void TearDown() override { Close(session); }
@@ -82,7 +73,7 @@ TEST_F(Faults, FilesThatCannotBeUsedStopWithTheSystemsNumber) {
 
 TEST_F(Faults, OnlyTheFirst79CharactersOfANameAreUsed) {
   const std::string name79(79, 'n');
-  WriteFile(dir + "/" + name79, kData);
+  WriteFile(dir + "/" + name79, kSampleData);
   RunUpTo(name79 + "-ignored", "report-" + std::string(90, 'r'));
   ASSERT_TRUE(WaitFor(session, "Для выхода нажми любую клавишу ...")) << session.screen;
   // The message repeats the name as typed; the file carries its first 79 characters.
