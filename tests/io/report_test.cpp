@@ -156,6 +156,8 @@ TEST(Report, ValuesAreRightAlignedAndWidenTheLineWhenLong) {
   EXPECT_EQ(lines[2],
             std::string("Рабочая индукция b="_cp866) + " 0.2500000" + std::string("[Тл]"_cp866));
   EXPECT_EQ(lines[4], std::string("Относительный размер  x="_cp866) + "12345.5000000");
+  // An efficiency of 0.9 becomes 90.00000000000001 in per cent and is printed as 90.
+  EXPECT_EQ(FormatFixed(Real(0.9) * 100, 10, 7), "90.0000000");
 }
 
 TEST(Report, DescribesThePointItPrints) {
