@@ -44,10 +44,11 @@ struct Real {
 
 namespace real_detail {
 
-// The upper 32 bits of a double without its sign (the exponent and the top 20 bits of the
-// fraction) order as the magnitudes do, infinity above every finite value and NaN above infinity.
+// The 32 bits of a double below its sign (the exponent and the top 21 bits of the fraction; one
+// shift drops the rest) order as the magnitudes do, infinity above every finite value and NaN
+// above infinity.
 constexpr std::uint32_t HighMagnitudeBits(double r) {
-  return static_cast<std::uint32_t>(std::bit_cast<std::uint64_t>(r) >> 32) & 0x7fffffff;
+  return static_cast<std::uint32_t>(std::bit_cast<std::uint64_t>(r) >> 31);
 }
 
 inline constexpr std::uint32_t kMinRealHigh = HighMagnitudeBits(kMinReal);  // its low bits are 0

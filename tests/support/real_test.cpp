@@ -58,13 +58,14 @@ TEST(Real, TinyResultsFlushToUnsignedZero) {
   EXPECT_EQ((Real(kMinReal) / Real(2)).value, 0.0);
 }
 
-// Results on either side of the edges of the range, where the high bits of a result alone do not
-// decide, and zero divisors among operands that would give a fault of their own.
+// Results on either side of the edges of the range, where the leading bits of a result alone do
+// not decide, and zero divisors among operands that would give a fault of their own.
 TEST(Real, ResultsAtTheEdgesOfTheRange) {
   const double nan = std::nan("");
   const double below_max = std::nextafter(kMaxReal, 0.0);
+  // The least magnitude that agrees with MaxReal in every bit but the last 31.
   const double least_with_max_high_bits =
-      std::bit_cast<double>(std::bit_cast<std::uint64_t>(kMaxReal) & 0xffffffff00000000);
+      std::bit_cast<double>(std::bit_cast<std::uint64_t>(kMaxReal) & ~std::uint64_t{0x7fffffff});
   struct Row {
     const char* what;
     std::function<Real()> op;
@@ -75,7 +76,7 @@ TEST(Real, ResultsAtTheEdgesOfTheRange) {
       {"just above MaxReal", [] { return Real(std::nextafter(kMaxReal, 1.0e300)) * Real(1); }, 205,
        0},
       {"just below MaxReal", [&] { return Real(below_max) * Real(1); }, 0, below_max},
-      {"least magnitude with the high bits of MaxReal",
+      {"MaxReal with its last 31 bits cleared",
        [&] { return Real(least_with_max_high_bits) * Real(1); }, 0, least_with_max_high_bits},
       {"negative MaxReal", [] { return Real(-kMaxReal) * Real(1); }, 0, -kMaxReal},
       {"just below MinReal", [] { return Real(std::nextafter(kMinReal, 0.0)) * Real(1); }, 0, 0},
