@@ -1,5 +1,5 @@
 // One pattern search and one whole multi-start design, counting the objective evaluations they
-// make. "evaluations" is per search or per design; "per_evaluation" is the time of the whole
+// make. "evaluations" is per search or per design; "per_evaluation" is the CPU time of the whole
 // divided by its evaluations, to set beside one ObjectiveAtCentre.
 #include <benchmark/benchmark.h>
 
