@@ -51,13 +51,14 @@ constexpr std::uint32_t HighMagnitudeBits(double r) {
   return static_cast<std::uint32_t>(std::bit_cast<std::uint64_t>(r) >> 31);
 }
 
-inline constexpr std::uint32_t kMinRealHigh = HighMagnitudeBits(kMinReal);  // its low bits are 0
+// MinReal's dropped bits are all 0, so at that end the high bits decide exactly.
+inline constexpr std::uint32_t kMinRealHigh = HighMagnitudeBits(kMinReal);
 inline constexpr std::uint32_t kMaxRealHigh = HighMagnitudeBits(kMaxReal);
 
 // False for the usual result, whose magnitude lies in [MinReal, MaxReal] by its high bits alone:
 // one unsigned comparison, on the integer side, so that the result itself goes on unchanged and
 // the test adds nothing to the chain of dependent floating-point operations. True for zero, tiny,
-// too large, infinite and NaN results, and for the few just below MaxReal.
+// too large, infinite and NaN results, and for the few that share MaxReal's high bits.
 [[gnu::always_inline]] inline bool NeedsRangeLook(double r) {
   return HighMagnitudeBits(r) - kMinRealHigh >= kMaxRealHigh - kMinRealHigh;
 }
