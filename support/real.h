@@ -12,8 +12,10 @@
 // with Reals rounds exactly as written, left to right (the build turns contraction off).
 #pragma once
 
+#include <bit>
 #include <cmath>
 #include <compare>
+#include <cstdint>
 
 #include "support/stop.h"
 
@@ -39,20 +41,57 @@ struct Real {
   }
 };
 
-// Holds a computed double to the range of Real.
-[[gnu::always_inline]] inline Real Checked(double r) {
+namespace real_detail {
+
+// The 32 bits of a double below its sign (the exponent and the top 21 bits of the fraction; one
+// shift drops the rest) order as the magnitudes do, infinity above every finite value and NaN
+// above infinity.
+constexpr std::uint32_t HighMagnitudeBits(double r) {
+  return static_cast<std::uint32_t>(std::bit_cast<std::uint64_t>(r) >> 31);
+}
+
+// MinReal's dropped bits are all 0, so at that end the high bits decide exactly.
+inline constexpr std::uint32_t kMinRealHigh = HighMagnitudeBits(kMinReal);
+inline constexpr std::uint32_t kMaxRealHigh = HighMagnitudeBits(kMaxReal);
+
+// False for the usual result, whose magnitude lies in [MinReal, MaxReal] by its high bits alone:
+// one unsigned comparison, on the integer side, so that the result itself goes on unchanged and
+// the test adds nothing to the chain of dependent floating-point operations. True for zero, tiny,
+// too large, infinite and NaN results, and for the few that share MaxReal's high bits.
+[[gnu::always_inline]] inline bool NeedsRangeLook(double r) {
+  return HighMagnitudeBits(r) - kMinRealHigh >= kMaxRealHigh - kMinRealHigh;
+}
+
+// The full range check, for the results that NeedsRangeLook lets through.
+[[gnu::always_inline]] inline Real CheckedInFull(double r) {
   const double magnitude = std::fabs(r);
   if (!(magnitude <= kMaxReal)) RaiseRealFault(kStopOutOfRange);
   if (magnitude < kMinReal) return Real{0.0};  // also turns -0 into 0
   return Real{r};
 }
 
+}  // namespace real_detail
+
+// Holds a computed double to the range of Real.
+[[gnu::always_inline]] inline Real Checked(double r) {
+  if (real_detail::NeedsRangeLook(r)) [[unlikely]] {
+    return real_detail::CheckedInFull(r);
+  }
+  return Real{r};
+}
+
 [[gnu::always_inline]] inline Real operator+(Real a, Real b) { return Checked(a.value + b.value); }
 [[gnu::always_inline]] inline Real operator-(Real a, Real b) { return Checked(a.value - b.value); }
 [[gnu::always_inline]] inline Real operator*(Real a, Real b) { return Checked(a.value * b.value); }
+// A zero divisor gives an infinite or NaN quotient (no trap is enabled), so it is looked for only
+// among the quotients that the range test lets through, before their range.
 [[gnu::always_inline]] inline Real operator/(Real a, Real b) {
-  if (b.value == 0.0) RaiseRealFault(kStopDivisionByZero);
-  return Checked(a.value / b.value);
+  const double r = a.value / b.value;
+  if (real_detail::NeedsRangeLook(r)) [[unlikely]] {
+    if (b.value == 0.0) RaiseRealFault(kStopDivisionByZero);
+    return real_detail::CheckedInFull(r);
+  }
+  return Real{r};
 }
 [[gnu::always_inline]] inline Real operator-(Real a) { return Checked(-a.value); }
 

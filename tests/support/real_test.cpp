@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 
 namespace trafo {
@@ -54,6 +56,48 @@ TEST(Real, TinyResultsFlushToUnsignedZero) {
   EXPECT_FALSE(std::signbit((-Real(0)).value));
   EXPECT_EQ((Real(kMinReal) * Real(1)).value, kMinReal);  // MinReal itself stays
   EXPECT_EQ((Real(kMinReal) / Real(2)).value, 0.0);
+}
+
+// Results on either side of the edges of the range, where the leading bits of a result alone do
+// not decide, and zero divisors among operands that would give a fault of their own.
+TEST(Real, ResultsAtTheEdgesOfTheRange) {
+  const double nan = std::nan("");
+  const double below_max = std::nextafter(kMaxReal, 0.0);
+  // The least magnitude that agrees with MaxReal in every bit but the last 31.
+  const double least_with_max_high_bits =
+      std::bit_cast<double>(std::bit_cast<std::uint64_t>(kMaxReal) & ~std::uint64_t{0x7fffffff});
+  struct Row {
+    const char* what;
+    std::function<Real()> op;
+    int code;
+    double value;  // compared bit for bit, so the sign of a zero counts
+  };
+  const Row rows[] = {
+      {"just above MaxReal", [] { return Real(std::nextafter(kMaxReal, 1.0e300)) * Real(1); }, 205,
+       0},
+      {"just below MaxReal", [&] { return Real(below_max) * Real(1); }, 0, below_max},
+      {"MaxReal with its last 31 bits cleared",
+       [&] { return Real(least_with_max_high_bits) * Real(1); }, 0, least_with_max_high_bits},
+      {"negative MaxReal", [] { return Real(-kMaxReal) * Real(1); }, 0, -kMaxReal},
+      {"just below MinReal", [] { return Real(std::nextafter(kMinReal, 0.0)) * Real(1); }, 0, 0},
+      {"negative MinReal", [] { return Real(-kMinReal) * Real(1); }, 0, -kMinReal},
+      {"a NaN operand", [&] { return Real(nan) + Real(1); }, 205, 0},
+      {"an infinite operand", [] { return Real(HUGE_VAL) - Real(1); }, 205, 0},
+      {"division by negative zero", [] { return Real(1) / Real(-0.0); }, 200, 0},
+      {"NaN divided by zero: the divisor decides", [&] { return Real(nan) / Real(0); }, 200, 0},
+      {"NaN divided by a number", [&] { return Real(nan) / Real(2); }, 205, 0},
+      {"zero divided by a negative number", [] { return Real(0) / Real(-2); }, 0, 0},
+      {"a tiny quotient", [] { return Real(kMinReal) / Real(4); }, 0, 0},
+      {"a quotient just below MaxReal", [&] { return Real(below_max) / Real(1); }, 0, below_max},
+  };
+  for (const Row& row : rows) {
+    Real result = -1;
+    EXPECT_EQ(StopCode([&] { result = row.op(); }), row.code) << row.what;
+    if (row.code == 0) {
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(result.value), std::bit_cast<std::uint64_t>(row.value))
+          << row.what;
+    }
+  }
 }
 
 TEST(Real, OperationsRoundAsPlainDoubles) {
