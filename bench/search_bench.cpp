@@ -40,7 +40,8 @@ void PatternSearchFromCentre(benchmark::State& state, TransformerType type) {
 BENCHMARK_CAPTURE(PatternSearchFromCentre, shell, TransformerType::kShell);
 BENCHMARK_CAPTURE(PatternSearchFromCentre, toroid, TransformerType::kToroidal);
 
-// The computing phase of one design: a fresh run (initial bests, parameters, box) every time.
+// The computing phase of one design on the checked Objective alone: a fresh run (initial bests,
+// parameters, box) every time.
 void WholeMultiStart(benchmark::State& state, TransformerType type) {
   std::int64_t evaluations = 0;
   for (auto _ : state) {
@@ -57,6 +58,25 @@ void WholeMultiStart(benchmark::State& state, TransformerType type) {
 BENCHMARK_CAPTURE(WholeMultiStart, shell, TransformerType::kShell)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WholeMultiStart, toroid, TransformerType::kToroidal)
     ->Unit(benchmark::kMillisecond);
+
+// The computing phase of one design as the program runs it: SearchObjective, with its proof made
+// once per design.
+void WholeDesign(benchmark::State& state, TransformerType type) {
+  std::int64_t evaluations = 0;
+  for (auto _ : state) {
+    RunState run = Problem(type);
+    ShellProof proof;
+    MultiStart(run, [&](RunState& r, DesignVector v) {
+      ++evaluations;
+      return SearchObjective(r, proof, v);
+    });
+    benchmark::DoNotOptimize(run.Xbest);
+    benchmark::DoNotOptimize(run.bestObj);
+  }
+  ReportEvaluations(state, evaluations);
+}
+BENCHMARK_CAPTURE(WholeDesign, shell, TransformerType::kShell)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WholeDesign, toroid, TransformerType::kToroidal)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace trafo::bench

@@ -15,6 +15,18 @@ namespace trafo {
 void ShellModel(const ParameterSet& p, Criterion criterion, DesignVector v, Real GM,
                 DesignQuantities& out);
 
+// The same steps on plain doubles, without a range check: the same fields, the same bits, and -0
+// written as 0, wherever ShellModelProvenInRange holds for p, criterion, GM and a box around v.
+// Elsewhere its results mean nothing.
+void ShellModelUnchecked(const ParameterSet& p, Criterion criterion, DesignVector v, Real GM,
+                         DesignQuantities& out);
+
+// True only if ShellModel can raise no stop and flush no result to 0 at any design vector whose
+// every element k lies between box.Lo[k] and box.Hi[k] (in either order), so that there
+// ShellModelUnchecked computes what ShellModel computes. False whenever that cannot be shown.
+bool ShellModelProvenInRange(const ParameterSet& p, Criterion criterion, Real GM,
+                             const SearchBox& box);
+
 // Toroidal transformer. Uses b, j, x and y (z has no effect); leaves out.Vc, out.c1, out.c2
 // untouched.
 void ToroidModel(const ParameterSet& p, Criterion criterion, DesignVector v, Real GM,

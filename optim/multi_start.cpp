@@ -5,7 +5,8 @@
 namespace trafo {
 
 void MultiStart(RunState& run) {
-  MultiStart(run, Objective);
+  ShellProof proof;
+  MultiStart(run, [&proof](RunState& r, DesignVector v) { return SearchObjective(r, proof, v); });
 }
 
 }  // namespace trafo

@@ -1,7 +1,7 @@
 // The multi-start driver over any objective of the run.
 //
-// The program runs it with Objective (see optim.h); a caller may wrap Objective to watch the
-// points that the searches evaluate.
+// The program runs it with SearchObjective, which computes what Objective computes (see optim.h);
+// a caller may wrap either to watch the points that the searches evaluate.
 #pragma once
 
 #include "model/models.h"
