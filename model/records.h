@@ -100,12 +100,12 @@ struct RunState {
   SearchBox box;
   TransformerType type = TransformerType::kToroidal;
   Criterion criterion = Criterion::kVolume;
-  Real GM;               // frequency loss coefficient at the working frequency
-  DesignQuantities q;    // overwritten by every model evaluation
-  BestRecord best;       // kept by the objective
-  DesignVector Xstart;   // start, then end point of one search; Xbest after the multi-start
-  DesignVector Xbest;    // best final point of the nine searches
-  Real bestObj;          // its criterion value
+  Real GM;              // frequency loss coefficient at the working frequency
+  DesignQuantities q;   // overwritten by every model evaluation
+  BestRecord best;      // kept by the objective
+  DesignVector Xstart;  // start, then end point of one search; Xbest after the multi-start
+  DesignVector Xbest;   // best final point of the nine searches
+  Real bestObj;         // its criterion value
 };
 
 // The first step of a run: the initial bests, before any search can improve on them.

@@ -21,8 +21,22 @@ namespace trafo {
 
 // The sixteen text colours of the character screen.
 enum class Color : int {
-  kBlack = 0, kBlue, kGreen, kCyan, kRed, kMagenta, kBrown, kLightGray,
-  kDarkGray, kLightBlue, kLightGreen, kLightCyan, kLightRed, kLightMagenta, kYellow, kWhite,
+  kBlack = 0,
+  kBlue,
+  kGreen,
+  kCyan,
+  kRed,
+  kMagenta,
+  kBrown,
+  kLightGray,
+  kDarkGray,
+  kLightBlue,
+  kLightGreen,
+  kLightCyan,
+  kLightRed,
+  kLightMagenta,
+  kYellow,
+  kWhite,
 };
 
 inline constexpr int kConsoleLineLimit = 126;  // characters of one input line
@@ -30,13 +44,13 @@ inline constexpr int kConsoleLineLimit = 126;  // characters of one input line
 struct Console {
   int fd = -1;
   bool ownsFd = false;
-  termios saved{};           // the modes found at open, put back on every way out
+  termios saved{};  // the modes found at open, put back on every way out
   bool savedValid = false;
   void* toTerminal = nullptr;  // iconv descriptor from code page 866 to the terminal's set
-  bool utf8 = true;           // the terminal's character set is UTF-8
+  bool utf8 = true;            // the terminal's character set is UTF-8
   int foreground = static_cast<int>(Color::kLightGray);
   int background = static_cast<int>(Color::kBlack);
-  int shownAttribute = -1;    // the attribute the terminal was last told; -1 when unknown
+  int shownAttribute = -1;  // the attribute the terminal was last told; -1 when unknown
 };
 
 // Opens /dev/tty; a failure is the run-time stop with the system's error number.
@@ -52,8 +66,8 @@ void ConsoleLowIntensity(Console& con);  // clears the bright bit of the foregro
 void ConsoleClear(Console& con);         // fills the screen in the current attribute, cursor home
 
 void ConsoleWrite(Console& con, std::string_view cp866);
-void ConsoleWriteLine(Console& con, std::string_view cp866);  // the text, then a line end
-void ConsoleWriteTyped(Console& con, std::string_view typed); // text in the terminal's own set
+void ConsoleWriteLine(Console& con, std::string_view cp866);   // the text, then a line end
+void ConsoleWriteTyped(Console& con, std::string_view typed);  // text in the terminal's own set
 
 // One edited line as typed (terminal's character set), with CR LF appended.
 std::string ConsoleReadLine(Console& con);

@@ -2,6 +2,8 @@
 
 namespace trafo {
 
-void RaiseRealFault(int code, Where where) { RaiseStop(code, where); }
+void RaiseRealFault(int code, Where where) {
+  RaiseStop(code, where);
+}
 
 }  // namespace trafo

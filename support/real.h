@@ -25,8 +25,8 @@ inline constexpr double kMaxReal = 0x1.fffffffffep+126;  // (2 - 2^-39) * 2^126
 inline constexpr double kMinReal = 0x1p-128;
 inline constexpr double kExpLimit = 127 * 0.69314718055994530942;  // 127 ln 2, about 88.03
 
-[[noreturn, gnu::cold, gnu::noinline]] void RaiseRealFault(
-    int code, Where where = Where::current());
+[[noreturn, gnu::cold, gnu::noinline]] void RaiseRealFault(int code,
+                                                           Where where = Where::current());
 
 struct Real {
   double value = 0.0;
@@ -36,9 +36,7 @@ struct Real {
   constexpr Real(double v) : value(v) {}  // NOLINT(google-explicit-constructor)
 
   friend constexpr bool operator==(Real a, Real b) { return a.value == b.value; }
-  friend constexpr std::partial_ordering operator<=>(Real a, Real b) {
-    return a.value <=> b.value;
-  }
+  friend constexpr std::partial_ordering operator<=>(Real a, Real b) { return a.value <=> b.value; }
 };
 
 namespace real_detail {
@@ -80,9 +78,15 @@ inline constexpr std::uint32_t kMaxRealHigh = HighMagnitudeBits(kMaxReal);
   return Real{r};
 }
 
-[[gnu::always_inline]] inline Real operator+(Real a, Real b) { return Checked(a.value + b.value); }
-[[gnu::always_inline]] inline Real operator-(Real a, Real b) { return Checked(a.value - b.value); }
-[[gnu::always_inline]] inline Real operator*(Real a, Real b) { return Checked(a.value * b.value); }
+[[gnu::always_inline]] inline Real operator+(Real a, Real b) {
+  return Checked(a.value + b.value);
+}
+[[gnu::always_inline]] inline Real operator-(Real a, Real b) {
+  return Checked(a.value - b.value);
+}
+[[gnu::always_inline]] inline Real operator*(Real a, Real b) {
+  return Checked(a.value * b.value);
+}
 // A zero divisor gives an infinite or NaN quotient (no trap is enabled), so it is looked for only
 // among the quotients that the range test lets through, before their range.
 [[gnu::always_inline]] inline Real operator/(Real a, Real b) {
@@ -93,15 +97,29 @@ inline constexpr std::uint32_t kMaxRealHigh = HighMagnitudeBits(kMaxReal);
   }
   return Real{r};
 }
-[[gnu::always_inline]] inline Real operator-(Real a) { return Checked(-a.value); }
+[[gnu::always_inline]] inline Real operator-(Real a) {
+  return Checked(-a.value);
+}
 
-inline Real& operator+=(Real& a, Real b) { return a = a + b; }
-inline Real& operator-=(Real& a, Real b) { return a = a - b; }
-inline Real& operator*=(Real& a, Real b) { return a = a * b; }
-inline Real& operator/=(Real& a, Real b) { return a = a / b; }
+inline Real& operator+=(Real& a, Real b) {
+  return a = a + b;
+}
+inline Real& operator-=(Real& a, Real b) {
+  return a = a - b;
+}
+inline Real& operator*=(Real& a, Real b) {
+  return a = a * b;
+}
+inline Real& operator/=(Real& a, Real b) {
+  return a = a / b;
+}
 
-inline Real Abs(Real a) { return Real{std::fabs(a.value)}; }
-inline Real Sqr(Real a) { return a * a; }
+inline Real Abs(Real a) {
+  return Real{std::fabs(a.value)};
+}
+inline Real Sqr(Real a) {
+  return a * a;
+}
 
 inline Real Sqrt(Real a) {
   if (a.value < 0.0) RaiseRealFault(kStopInvalidOperation);

@@ -18,8 +18,7 @@ std::uint16_t SourceFileNumber(const char* path) {
 }
 
 void RaiseStop(int code, Where where) {
-  throw RuntimeStop{code, SourceFileNumber(where.file),
-                    static_cast<std::uint16_t>(where.line)};
+  throw RuntimeStop{code, SourceFileNumber(where.file), static_cast<std::uint16_t>(where.line)};
 }
 
 std::string StopMessage(const RuntimeStop& stop) {

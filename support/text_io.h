@@ -10,7 +10,8 @@
 // line is used up, the next edited line is read from the terminal.
 //
 // Output. Text for a disk file is buffered and passed on when the buffer is full and at CloseFile;
-// text for the standard output is passed on at the end of every write operation. Lines end in CR LF.
+// text for the standard output is passed on at the end of every write operation. Lines end in CR
+// LF.
 #pragma once
 
 #include <cstddef>
@@ -22,17 +23,17 @@
 
 namespace trafo {
 
-inline constexpr std::size_t kFileNameLimit = 79;   // characters of a name the files use
-inline constexpr std::size_t kNameLimit = 255;      // characters of a name the dialogue keeps
-inline constexpr std::size_t kTokenLimit = 64;      // characters of one number token
+inline constexpr std::size_t kFileNameLimit = 79;  // characters of a name the files use
+inline constexpr std::size_t kNameLimit = 255;     // characters of a name the dialogue keeps
+inline constexpr std::size_t kTokenLimit = 64;     // characters of one number token
 
 struct TextIn {
-  int fd = -1;                   // -1 for text held in memory
-  bool ownsFd = false;           // false for the standard input
-  Console* console = nullptr;    // lines come from the console's line editor
-  std::string buffer;            // bytes read and not yet taken
+  int fd = -1;                 // -1 for text held in memory
+  bool ownsFd = false;         // false for the standard input
+  Console* console = nullptr;  // lines come from the console's line editor
+  std::string buffer;          // bytes read and not yet taken
   std::size_t pos = 0;
-  bool physicalEnd = false;      // nothing more to read from fd
+  bool physicalEnd = false;  // nothing more to read from fd
 };
 
 struct TextOut {
