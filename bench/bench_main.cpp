@@ -48,7 +48,7 @@ bool PlainMatchesChecked(const char* what, const ParameterSet& p, Criterion crit
 
 bool YardstickHolds() {
   const WorkedExample example;
-  const RunState shell = Problem(TransformerType::kShell);
+  const RunState shell = TimedProblem(TransformerType::kShell);
   return PlainMatchesChecked("worked example, mass", example.p, Criterion::kMass, example.v,
                              example.GM) &
          PlainMatchesChecked("worked example, volume", example.p, Criterion::kVolume, example.v,

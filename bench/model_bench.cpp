@@ -65,7 +65,7 @@ BENCHMARK(ToroidModelChecked);
 
 // At the centre of the problem's box; the best-point record takes the first value and keeps it.
 void ObjectiveAtCentre(benchmark::State& state, TransformerType type) {
-  RunState run = Problem(type);
+  RunState run = TimedProblem(type);
   DesignVector v = Centre(run.box);
   for (auto _ : state) {
     benchmark::DoNotOptimize(v);
@@ -81,7 +81,7 @@ BENCHMARK_CAPTURE(ObjectiveAtCentre, toroid, TransformerType::kToroidal);
 // the check that the point lies in the proven box (the proof is made once, before the loop).
 void ShellObjectiveAtExample(benchmark::State& state, bool search) {
   const WorkedExample example;
-  RunState run = Problem(TransformerType::kShell);
+  RunState run = TimedProblem(TransformerType::kShell);
   run.GM = example.GM;
   DesignVector v = example.v;
   ShellProof proof;

@@ -22,7 +22,7 @@ void ReportEvaluations(benchmark::State& state, std::int64_t evaluations) {
 
 // From the centre of the problem's box, on the penalised objective, as the driver runs a search.
 void PatternSearchFromCentre(benchmark::State& state, TransformerType type) {
-  RunState run = Problem(type);
+  RunState run = TimedProblem(type);
   const DesignVector centre = Centre(run.box);
   std::int64_t evaluations = 0;
   for (auto _ : state) {
@@ -45,7 +45,7 @@ BENCHMARK_CAPTURE(PatternSearchFromCentre, toroid, TransformerType::kToroidal);
 void WholeMultiStart(benchmark::State& state, TransformerType type) {
   std::int64_t evaluations = 0;
   for (auto _ : state) {
-    RunState run = Problem(type);
+    RunState run = TimedProblem(type);
     MultiStart(run, [&](RunState& r, DesignVector v) {
       ++evaluations;
       return Objective(r, v);
@@ -64,7 +64,7 @@ BENCHMARK_CAPTURE(WholeMultiStart, toroid, TransformerType::kToroidal)
 void WholeDesign(benchmark::State& state, TransformerType type) {
   std::int64_t evaluations = 0;
   for (auto _ : state) {
-    RunState run = Problem(type);
+    RunState run = TimedProblem(type);
     ShellProof proof;
     MultiStart(run, [&](RunState& r, DesignVector v) {
       ++evaluations;

@@ -1,8 +1,6 @@
 // Helpers shared by the optimizer's tests: design vectors, boxes, and objectives that keep a trace.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <array>
 #include <functional>
 #include <vector>
