@@ -8,36 +8,20 @@
 
 #include "optim/optim.h"
 #include "support/cp866.h"
+#include "tests/optim/problems.h"
 
 namespace trafo {
 namespace {
 
-// The shell-type transformer of the model's worked example, with GMH = GMK = 1.5 so that the
-// multi-start computes GM = 1.5 exactly, and an allowed overheat that it does not reach.
+// The transformer of the model's worked example: the realistic problem with GMH = GMK = 1.5, so
+// that the multi-start computes GM = 1.5 exactly, an allowed overheat that it does not reach, and
+// the box pinned at the example's point.
 RunState WorkedExample(TransformerType type, Criterion criterion) {
-  RunState run;
-  BeginRun(run);
-  run.type = type;
+  RunState run = Problem(type);
   run.criterion = criterion;
-  ParameterSet& p = run.params;
-  p.Ko = 0.3;
-  p.Kc = 0.95;
-  p.Kf = 1.11;
-  p.R = 1.2;
-  p.Pg = 100;
-  p.B1 = 1;
-  p.AF = 2;
-  p.Fn = 50;
-  p.Fv = 1000;
-  p.GMH = 1.5;
-  p.GMK = 1.5;
-  p.gc_density = 7.65;
-  p.F1 = 50;
-  p.P1 = 1.5;
-  p.alpha = 0.0012;
-  p.gk_density = 8.9;
-  p.t_max = 100;
-  p.F = 400;
+  run.params.GMH = 1.5;
+  run.params.GMK = 1.5;
+  run.params.t_max = 100;
   const DesignVector point{{1.2, 3, 1, 1.5, 2}};
   run.box = {point, point};
   run.GM = 1.5;
