@@ -9,6 +9,13 @@
 
 namespace trafo {
 
+// One published or cross-checked figure of a model: the field and its value.
+struct Figure {
+  const char* name;
+  Real DesignQuantities::*field;
+  Real expected;  // to six significant digits
+};
+
 struct ModelInput {
   ParameterSet p;
   Criterion criterion = Criterion::kMass;

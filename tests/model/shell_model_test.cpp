@@ -6,12 +6,6 @@
 namespace trafo {
 namespace {
 
-struct Figure {
-  const char* name;
-  Real DesignQuantities::*field;
-  Real expected;  // to six significant digits
-};
-
 TEST(ShellModel, WorkedExampleGivesThePublishedFigures) {
   const Figure common[] = {
       {"s", &DesignQuantities::s, 0.000271709},   {"am", &DesignQuantities::am, 0.0134588},

@@ -16,12 +16,6 @@ const DesignVector kPositivePoints[] = {
     {{0.01, 40, 0.05, 30, -3}},
 };
 
-struct Figure {
-  const char* name;
-  Real DesignQuantities::*field;
-  Real expected;  // to six significant digits
-};
-
 // Figures of the worked example's inputs for a toroid, cross-checked by computing the winding
 // builds from their closed forms, ri1 = r0 sqrt(1 - u Ko), ri2 = r0 sqrt(1 - Ko),
 // ro1 = sqrt(r1^2 + u Ko r0^2) and ro2 = sqrt(r1^2 + Ko r0^2).
