@@ -1,0 +1,181 @@
+#include "app/dialogue.h"
+
+#include <string>
+#include <string_view>
+
+#include "io/data_file.h"
+#include "io/report.h"
+#include "optim/design_transformer.h"
+#include "text/cp866.h"
+#include "text/text_in.h"
+
+namespace trafo {
+namespace {
+
+// The prompt of each parameter, in the order of the parameter set. The symbols mix Cyrillic and
+// Latin letters as the users know them from the original screens.
+constexpr std::string_view kParameterPrompts[kParameterCount] = {
+    "Введите коэффициент заполнения окна сердечника Ко="_cp866,
+    "Введите коэффициент заполнения сердечника материалом Кс="_cp866,
+    "Введите коэффициент формы фазного напряжения Kf="_cp866,
+    "Введите отношение плотностей тока вторичной и первичной обмоток R="_cp866,
+    "Введите габаритныю мощность на фазу(в В*А) Рг="_cp866,
+    "Введите базовую индукцию при которой взяты удельные потери(в Тл) В1="_cp866,
+    "Введите показатель степени при магнитной индукции AF="_cp866,
+    "Введите начальное значение частоты(в Гц) для подсчета частотного коэффициента потерь Fн="_cp866,
+    "Введите конечное значение частоты(в Гц) для подсчета частотного коэффициента потерь Fв="_cp866,
+    "Введите начальное значение частотного коэффициента потерь GMH="_cp866,
+    "Введите конечное значение частотного коэффициента потерь GMК="_cp866,
+    "Введите удельный вес(в гр/см3) материала магнитопровода gc="_cp866,
+    "Введите базовую частоту(в Гц) при которой взяты удельные потери F1="_cp866,
+    "Введите удельные потери(в Вт/кг) при базовых значенниях F1 и B1, Р1="_cp866,
+    "Введите коэффициент теплоотдачи с поверхности(в Вт/см2*град) "_cp866,
+    "Введите удельный вес(в гр/см3) материала обмоток gk="_cp866,
+    "Введите заданный перегрев(в град С) t="_cp866,
+    "Введите рабочую частоту(в Гц) F="_cp866,
+};
+
+struct BoundPrompts {
+  std::string_view lower;
+  std::string_view upper;
+};
+
+// The prompts of the search range of b, j, x, y and z. The upper one of y ends in a Cyrillic
+// letter, the lower one in a Latin letter.
+constexpr BoundPrompts kBoundPrompts[kDesignVariables] = {
+    {"Введите левую границу диапозона поиска оптимальной индукции"_cp866,
+     "Введите правую границу диапозона поиска оптимальной индукции"_cp866},
+    {"Введите левую границу диапозона поиска оптимальной плотности тока"_cp866,
+     "Введите правую границу диапозона поиска оптимальной плотности тока"_cp866},
+    {"Введите левую границу диапозона поиска относительного размера x"_cp866,
+     "Введите правую границу диапозона поиска относительного размера x"_cp866},
+    {"Введите левую границу диапозона поиска относительного размера y"_cp866,
+     "Введите правую границу диапозона поиска относительного размера у"_cp866},
+    {"Введите левую границу диапозона поиска относительного размера z"_cp866,
+     "Введите правую границу диапозона поиска относительного размера z"_cp866},
+};
+
+constexpr std::string_view kInputFilePrompt = "Введите имя входного файла? "_cp866;
+
+// An answer is the first character of the next line; the rest of the line is dropped. An empty
+// line gives CR, which matches no letter; the LF that the console puts after it is the rest.
+char ReadAnswerLine(TextIn& keys) {
+  const char answer = ReadAnswer(keys);
+  if (answer != '\n') DiscardLine(keys);
+  return answer;
+}
+
+// A name is the text of the next line; the rest of the line, its end included, is skipped.
+std::string ReadName(TextIn& keys) {
+  std::string name = ReadLine(keys, kNameLimit);
+  DiscardLine(keys);
+  return name;
+}
+
+bool Is(char answer, char letter) {
+  return answer == letter || answer == letter - 'A' + 'a';
+}
+
+void AskTransformerType(Problem& problem, Console& con, TextIn& keys) {
+  ConsoleWriteLine(con, "Расчет броневого трансформатора(введите B)"_cp866);
+  ConsoleWriteLine(con, "Расчет тороидального трансформатора(введите T)"_cp866);
+  const char answer = ReadAnswerLine(keys);
+  ConsoleClear(con);
+  if (Is(answer, 'B')) problem.type = TransformerType::kShell;
+  if (Is(answer, 'T')) problem.type = TransformerType::kToroidal;
+}
+
+void AskCriterion(Problem& problem, Console& con, TextIn& keys) {
+  ConsoleWriteLine(con, "Расчет на минимум массы(введите M)"_cp866);
+  ConsoleWriteLine(con, "Расчет на минимум объема(введите V)"_cp866);
+  const char answer = ReadAnswerLine(keys);
+  ConsoleClear(con);
+  if (Is(answer, 'M')) problem.criterion = Criterion::kMass;
+  if (Is(answer, 'V')) problem.criterion = Criterion::kVolume;
+}
+
+// Each number is read without dropping the rest of its line, so several numbers typed on one
+// line serve the following prompts, which are still written.
+void AskParameters(Problem& problem, Console& con, TextIn& keys) {
+  for (int k = 0; k < kParameterCount; ++k) {
+    ConsoleWrite(con, kParameterPrompts[k]);
+    ParameterAt(problem.params, k) = ReadReal(keys);
+  }
+}
+
+void AskSearchBox(Problem& problem, Console& con, TextIn& keys) {
+  ConsoleClear(con);
+  ConsoleWriteLine(con, "Определите диапозоны поиска оптимальных индукции, плотности тока"_cp866);
+  ConsoleWriteLine(con, "и относительных размеров x,y,z "_cp866);
+  for (int k = 0; k < kDesignVariables; ++k) {
+    ConsoleWriteLine(con, kBoundPrompts[k].lower);
+    problem.box.Lo[k] = ReadReal(keys);
+    DiscardLine(keys);
+    ConsoleWriteLine(con, kBoundPrompts[k].upper);
+    if (k == 0) {
+      ConsoleWriteLine(con, "(Для феррита следует брать не > 0.6"_cp866);
+      ConsoleWriteLine(con, "Для пермаллоя не > 1.5)"_cp866);
+    }
+    problem.box.Hi[k] = ReadReal(keys);
+    DiscardLine(keys);
+  }
+}
+
+// After the data are saved: a key, then Enter, before the dialogue goes on.
+void SaveTypedData(const Problem& problem, Console& con, TextIn& keys) {
+  ConsoleWrite(con, kInputFilePrompt);
+  const std::string name = ReadName(keys);
+  SaveDataFile(problem, name);
+  ConsoleClear(con);
+  ConsoleWrite(con, "Данные записаны в файл"_cp866);
+  ConsoleWriteTyped(con, name);
+  ConsoleWriteLine(con, ""_cp866);
+  ConsoleWriteLine(con, "Для продолжения нажмите любую клавишу"_cp866);
+  ConsoleWaitKey(con);
+  DiscardLine(keys);
+}
+
+}  // namespace
+
+void RunDialogue(Console& con) {
+  Problem problem;  // a toroid for minimum volume until an answer chooses otherwise
+
+  ConsoleSetBackground(con, Color::kBlack);
+  ConsoleSetForeground(con, Color::kWhite);
+  ConsoleLowIntensity(con);
+  ConsoleClear(con);
+
+  TextIn keys = ConsoleInput(con);
+  AskTransformerType(problem, con, keys);
+  AskCriterion(problem, con, keys);
+
+  ConsoleWriteLine(con, "Ввод данных из файла(Y/N)?"_cp866);
+  const bool fromFile = Is(ReadAnswerLine(keys), 'Y');
+  ConsoleClear(con);
+  if (fromFile) {
+    ConsoleWrite(con, kInputFilePrompt);
+    ReadDataFile(problem, ReadName(keys));
+  } else {
+    AskParameters(problem, con, keys);
+    AskSearchBox(problem, con, keys);
+    ConsoleWriteLine(con, "Записать введенные данные в файл?(Y/N)"_cp866);
+    if (Is(ReadAnswerLine(keys), 'Y')) SaveTypedData(problem, con, keys);
+  }
+
+  ConsoleWrite(con, "Введите имя выходного файла? "_cp866);
+  const std::string reportName = ReadName(keys);
+  TextOut report = CreateWrite(reportName);
+
+  const Design design = DesignTransformer(problem);
+  WriteReport(problem, design, report);
+  CloseFile(report);
+
+  ConsoleClear(con);
+  ConsoleWrite(con, "Данные расчета записаны в файл  "_cp866);
+  ConsoleWriteTyped(con, reportName);
+  ConsoleWriteLine(con, ""_cp866);
+  ConsoleWriteLine(con, "Для выхода нажми любую клавишу ..."_cp866);
+  ConsoleWaitKey(con);  // the key is left for the shell
+}
+
+}  // namespace trafo

@@ -1,0 +1,47 @@
+#include "io/data_file.h"
+
+#include "text/text_in.h"
+#include "text/text_out.h"
+
+namespace trafo {
+namespace {
+// The width of one written value, " d.ddddddddddE+XX".
+constexpr int kFieldWidth = 17;
+}  // namespace
+
+void ReadDataFile(Problem& problem, std::string_view name) {
+  TextIn in = OpenRead(name);
+  ReadData(problem, in);
+  CloseFile(in);
+}
+
+void ReadData(Problem& problem, TextIn& in) {
+  for (int k = 0; k < kParameterCount; ++k) {
+    ParameterAt(problem.params, k) = ReadReal(in);
+    DiscardLine(in);
+  }
+  for (int k = 0; k < kDesignVariables; ++k) {
+    problem.box.Lo[k] = ReadReal(in);
+    problem.box.Hi[k] = ReadReal(in);
+    DiscardLine(in);
+  }
+}
+
+void SaveDataFile(const Problem& problem, std::string_view name) {
+  TextOut out = CreateWrite(name);
+  for (int k = 0; k < kParameterCount; ++k) {
+    WriteScientific(out, ParameterAt(problem.params, k), kFieldWidth);
+    EndLine(out);
+  }
+  for (int k = 0; k < kDesignVariables; ++k) {
+    WriteScientific(out, problem.box.Lo[k], kFieldWidth);
+    // A non-negative value's sign blank separates the two fields; a negative one needs a blank of
+    // its own, or the reader would take both fields as one token.
+    if (problem.box.Hi[k] < 0) WriteText(out, " ");
+    WriteScientific(out, problem.box.Hi[k], kFieldWidth);
+    EndLine(out);
+  }
+  CloseFile(out);
+}
+
+}  // namespace trafo

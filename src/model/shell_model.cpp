@@ -1,0 +1,58 @@
+// Shell-type (armoured core) transformer: core section and sizes, the two shares of the window,
+// the volumes and cooling surfaces of the windings and the core, losses, weights, overheat,
+// efficiency and criterion for one design vector.
+//
+// Every quantity is a Real: each step rounds as written, left to right, with the grouping shown,
+// and the checked arithmetic stops the run on a zero divisor, the root of a negative number or a
+// result out of range. 3.14159 and 1.570795 stand for pi and pi/2, as the design method gives
+// them.
+#include "model/shell_model.h"
+
+namespace trafo {
+
+void ShellModel(const ParameterSet& p, Criterion criterion, DesignVector v, Real GM,
+                DesignQuantities& out) {
+  const Real b = v.b(), j = v.j(), x = v.x(), y = v.y(), z = v.z();
+
+  // Ratio c2 : c1 of the two shares of the window, set by the ratio 1.05*R of the current
+  // densities.
+  const Real q = 1 / (1.05 * p.R) + 1;
+  const Real w = x * z / (y * q);
+  // Core section that carries the power Pg at induction b and current density j (A/mm2).
+  out.s = Sqrt(p.Pg * 1e-6 / (4 * p.Kf * b * p.Ko * p.Kc * w * j * p.F));
+  out.am = Sqrt(out.s / y);
+  const Real m = out.s * out.am;
+  out.bm = Sqrt(out.s * y);
+  out.cok = out.am * x;
+  // Volume of the core.
+  out.Vc = (2.2 * z + 2 * x + 1.570795) * m;
+  // The window width cok divided between the two windings in the ratio 1 : q.
+  out.c1 = out.cok / (1 + q);
+  out.c2 = out.c1 * q;
+  // Volumes of the primary (V1) and the secondary (V2) winding.
+  const Real V1 = 2 * m * w * (1 + y + 1.570795 * x / q);
+  const Real V2 = (2 * m * w / (1.05 * p.R)) * (1 + y + 3.14159 * x * (0.5 / (1.05 * p.R) + 1) / q);
+  // Cooling surfaces of the windings (Sk) and of the core (Sc).
+  const Real Sk = (out.s / y) * ((3.14159 * x + 2) * 2 * x + (3.14159 * x + 1) * 2.2 * z);
+  const Real Sc = ((1 + y) * 2 * (2 * x + z) + (2 * y + 1) * 3.14159) * out.s / y;
+  // Core loss: P1 (W/kg at B1, F1) scaled by (b/B1)^AF and (F/F1)^GM, times the core mass.
+  out.pc = Exp(Ln(b / p.B1) * p.AF) * Exp(Ln(p.F / p.F1) * GM) * p.gc_density * p.Kc * out.Vc *
+           p.P1 * 1000;
+  // Winding loss: the secondary counts (1.05*R)^2 times its volume, for its higher current density.
+  out.pk = j * j * 0.021 * p.Ko * 1e6 * ((1.05 * p.R) * (1.05 * p.R) * V2 + V1);
+  const Real r = out.pc / out.pk;
+  out.lw = (out.am + out.bm + 3.14159 * out.c2) * 2;  // mean turn length
+  // Weights of the windings and of the core (densities in g/cm3, volumes in m3).
+  out.gk = p.Ko * p.gk_density * (V1 + V2) * 1000;
+  out.gc = out.Vc * p.Kc * p.gc_density * 1000;
+  // Overheat: both losses over the cooling surfaces, the core's weighted by sqrt(pc/pk).
+  out.t = (out.pc + out.pk) / (p.alpha * 1e4 * (Sqrt(r) * Sc + Sk));
+  if (criterion == Criterion::kMass) out.obj = (out.gk + out.gc) / p.Pg;
+  if (criterion == Criterion::kVolume) {
+    out.obj = (out.gk / p.gk_density + out.gc / p.gc_density) / p.Pg;
+  }
+  // Efficiency as a fraction of the power.
+  out.kpd = (p.Pg - (out.pc + out.pk)) / p.Pg;
+}
+
+}  // namespace trafo

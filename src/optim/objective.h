@@ -1,0 +1,21 @@
+// The penalised objective of the design method and its best-point record.
+#pragma once
+
+#include "model/records.h"
+#include "optim/search_settings.h"
+
+namespace trafo {
+
+// The least penalised value of one design's searches and the earliest point where it was reached.
+struct BestRecord {
+  Real bestPen = kNoRecord;
+  DesignVector bestX;  // all zeros until a value below kNoRecord is met
+};
+
+// The criterion value of problem's model at v (with GM), plus kPenaltyWeight per degree by which
+// the design overheats above t_max. Leaves the model's quantities at v in q; keeps in `best` the
+// least value and the earliest point where it was computed.
+Real Objective(const Problem& problem, Real GM, DesignVector v, DesignQuantities& q,
+               BestRecord& best);
+
+}  // namespace trafo

@@ -1,0 +1,86 @@
+#include "terminal/charset.h"
+
+#include <cctype>
+#include <cerrno>
+#include <clocale>
+#include <mutex>
+
+#include <iconv.h>
+#include <langinfo.h>
+
+#include "support/stop.h"
+
+namespace trafo {
+namespace {
+
+// Upper case without '-' and '_', so that "utf8", "UTF-8" and "utf_8" compare equal.
+std::string Folded(std::string_view name) {
+  std::string folded;
+  for (const char c : name) {
+    if (c != '-' && c != '_')
+      folded += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  return folded;
+}
+
+iconv_t AsDescriptor(void* conversion) {
+  return static_cast<iconv_t>(conversion);
+}
+
+}  // namespace
+
+std::string TerminalCharsetFor(std::string_view codeset) {
+  const std::string folded = Folded(codeset);
+  if (folded.empty() || folded == "ANSIX3.41968" || folded == "ASCII" || folded == "USASCII") {
+    return "UTF-8";
+  }
+  return std::string(codeset);
+}
+
+std::string TerminalCharset() {
+  static std::once_flag localeTaken;
+  std::call_once(localeTaken, [] { std::setlocale(LC_CTYPE, ""); });
+  return TerminalCharsetFor(nl_langinfo(CODESET));
+}
+
+bool IsUtf8Charset(std::string_view charset) {
+  return Folded(charset) == "UTF8";
+}
+
+void* OpenCp866Conversion(const std::string& charset) {
+  const iconv_t conversion = iconv_open(charset.c_str(), "CP866");
+  if (conversion == reinterpret_cast<iconv_t>(-1)) RaiseStop(errno);
+  return conversion;
+}
+
+void CloseCp866Conversion(void* conversion) {
+  if (conversion != nullptr) iconv_close(AsDescriptor(conversion));
+}
+
+std::string ConvertCp866(void* conversion, std::string_view cp866) {
+  const iconv_t cd = AsDescriptor(conversion);
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);  // from the initial shift state
+  std::string out;
+  char* in = const_cast<char*>(cp866.data());
+  std::size_t inLeft = cp866.size();
+  char buffer[256];
+  for (;;) {
+    char* next = buffer;
+    std::size_t room = sizeof buffer;
+    const std::size_t done = inLeft > 0 ? iconv(cd, &in, &inLeft, &next, &room)
+                                        : iconv(cd, nullptr, nullptr, &next, &room);
+    const int error = errno;
+    out.append(buffer, static_cast<std::size_t>(next - buffer));
+    if (done != static_cast<std::size_t>(-1)) {
+      if (inLeft == 0 && next == buffer) return out;  // input used up and the state flushed
+      continue;
+    }
+    if (error == E2BIG) continue;
+    // EILSEQ: the target set lacks this character; EINVAL cannot occur for a one-byte source.
+    out += '?';
+    ++in;
+    --inLeft;
+  }
+}
+
+}  // namespace trafo

@@ -1,0 +1,83 @@
+// The dialogue's console: the controlling terminal, opened directly.
+//
+// The console is never the process's standard input or output (those serve only files given an
+// empty name and the run-time stop message). Texts handed to it are code page 866 and are turned
+// into the terminal's character set; text the user typed is echoed as typed. Line input runs the
+// terminal without canonical mode, echo or signal keys and does its own editing. Whatever ends the
+// run, ConsoleRestore (and the signal handlers, on a signal that ends it) put the terminal's modes
+// back and reset its attributes, without flushing the input that is waiting.
+//
+// A break (Ctrl-C typed at a line or key wait, SIGINT at any other time, honoured at the next
+// console operation) and a terminal that goes away (end of file, a read or write error, a hang-up)
+// write "^C" and a line end and throw BreakRequest.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <termios.h>
+
+#include "text/text_in.h"
+
+namespace trafo {
+
+// The sixteen text colours of the character screen.
+enum class Color : int {
+  kBlack = 0,
+  kBlue,
+  kGreen,
+  kCyan,
+  kRed,
+  kMagenta,
+  kBrown,
+  kLightGray,
+  kDarkGray,
+  kLightBlue,
+  kLightGreen,
+  kLightCyan,
+  kLightRed,
+  kLightMagenta,
+  kYellow,
+  kWhite,
+};
+
+inline constexpr int kConsoleLineLimit = 126;  // characters of one input line
+
+struct Console {
+  int fd = -1;
+  bool ownsFd = false;
+  termios saved{};  // the modes found at open, put back on every way out
+  bool savedValid = false;
+  void* toTerminal = nullptr;  // iconv descriptor from code page 866 to the terminal's set
+  bool utf8 = true;            // the terminal's character set is UTF-8
+  int foreground = static_cast<int>(Color::kLightGray);
+  int background = static_cast<int>(Color::kBlack);
+  int shownAttribute = -1;  // the attribute the terminal was last told; -1 when unknown
+};
+
+// Opens /dev/tty; a failure is the run-time stop with the system's error number.
+void ConsoleOpen(Console& con);
+// Takes an already open terminal (a pseudo-terminal in the tests). The console does not own it.
+void ConsoleOpenOn(Console& con, int fd);
+// Restores modes and attributes; harmless when called again or on a console never opened.
+void ConsoleRestore(Console& con);
+
+void ConsoleSetBackground(Console& con, Color c);
+void ConsoleSetForeground(Console& con, Color c);
+void ConsoleLowIntensity(Console& con);  // clears the bright bit of the foreground
+void ConsoleClear(Console& con);         // fills the screen in the current attribute, cursor home
+
+void ConsoleWrite(Console& con, std::string_view cp866);
+void ConsoleWriteLine(Console& con, std::string_view cp866);   // the text, then a line end
+void ConsoleWriteTyped(Console& con, std::string_view typed);  // text in the terminal's own set
+
+// One edited line as typed (terminal's character set), with CR LF appended.
+std::string ConsoleReadLine(Console& con);
+// The console's edited lines as a text input, for the dialogue's number, answer and name reads.
+TextIn ConsoleInput(Console& con);
+// Whether a key is waiting; the key is not taken.
+bool ConsoleKeyPressed(Console& con);
+// Waits (without spinning) until a key is waiting; the key is not taken.
+void ConsoleWaitKey(Console& con);
+
+}  // namespace trafo

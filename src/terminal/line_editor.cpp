@@ -1,0 +1,167 @@
+#include "terminal/line_editor.h"
+
+#include "terminal/console.h"
+
+namespace trafo {
+namespace {
+
+constexpr unsigned char kCtrlC = 0x03;
+constexpr unsigned char kBackspace = 0x08;
+constexpr unsigned char kLineFeed = 0x0A;
+constexpr unsigned char kCarriageReturn = 0x0D;
+constexpr unsigned char kEsc = 0x1B;
+constexpr unsigned char kDelete = 0x7F;
+
+bool IsContinuation(unsigned char byte) {
+  return (byte & 0xC0) == 0x80;
+}
+
+// Length of the UTF-8 sequence that `lead` opens; 0 for a byte that opens none (a continuation
+// byte, the overlong leads C0 and C1, and F5..FF beyond U+10FFFF).
+int SequenceLength(unsigned char lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+// Whether a whole sequence is a printable character: no overlong form, no surrogate, nothing
+// beyond U+10FFFF, and none of the C1 control characters U+0080..U+009F.
+bool IsPrintableSequence(const std::string& bytes) {
+  const auto lead = static_cast<unsigned char>(bytes[0]);
+  const int length = static_cast<int>(bytes.size());
+  char32_t c = lead & (0x7F >> length);
+  for (int k = 1; k < length; ++k) c = (c << 6) | (static_cast<unsigned char>(bytes[k]) & 0x3F);
+  constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (c < kLeast[length]) return false;
+  if (c >= 0xD800 && c <= 0xDFFF) return false;
+  return c <= 0x10FFFF && c > 0x9F;
+}
+
+void Store(LineEditor& editor, const std::string& character, std::string& echo) {
+  if (LineCharacters(editor) >= kConsoleLineLimit) return;
+  editor.line += character;
+  echo += character;
+}
+
+void RemoveLast(LineEditor& editor, std::string& echo) {
+  if (editor.line.empty()) return;
+  if (editor.utf8) {
+    while (IsContinuation(static_cast<unsigned char>(editor.line.back()))) editor.line.pop_back();
+  }
+  editor.line.pop_back();
+  echo += "\b \b";
+}
+
+void Clear(LineEditor& editor, std::string& echo) {
+  while (!editor.line.empty()) RemoveLast(editor, echo);
+}
+
+LineEvent FeedPlain(LineEditor& editor, unsigned char byte, std::string& echo) {
+  if (!editor.partial.empty()) {
+    if (IsContinuation(byte)) {
+      editor.partial += static_cast<char>(byte);
+      const auto lead = static_cast<unsigned char>(editor.partial[0]);
+      if (static_cast<int>(editor.partial.size()) == SequenceLength(lead)) {
+        if (IsPrintableSequence(editor.partial)) Store(editor, editor.partial, echo);
+        editor.partial.clear();
+      }
+      return LineEvent::kEditing;
+    }
+    editor.partial.clear();  // a broken sequence: drop it, the byte starts afresh
+  }
+  switch (byte) {
+    case kCtrlC:
+      return LineEvent::kBreak;
+    case kCarriageReturn:
+    case kLineFeed:
+      echo += "\r\n";
+      return LineEvent::kEnter;
+    case kBackspace:
+    case kDelete:
+      RemoveLast(editor, echo);
+      return LineEvent::kEditing;
+    case kEsc:
+      editor.state = KeyState::kEscape;
+      return LineEvent::kEditing;
+    default:
+      break;
+  }
+  if (byte < 0x20) return LineEvent::kEditing;  // other control keys
+  if (byte < 0x80 || !editor.utf8) {
+    Store(editor, std::string(1, static_cast<char>(byte)), echo);
+  } else if (SequenceLength(byte) > 0) {
+    editor.partial = static_cast<char>(byte);
+  }
+  return LineEvent::kEditing;
+}
+
+}  // namespace
+
+LineEvent LineEditorFeed(LineEditor& editor, unsigned char byte, std::string& echo) {
+  // A byte that cannot belong to the key being read ends that key and is taken on its own.
+  const auto startAfresh = [&] {
+    editor.state = KeyState::kPlain;
+    return FeedPlain(editor, byte, echo);
+  };
+  switch (editor.state) {
+    case KeyState::kPlain:
+      return FeedPlain(editor, byte, echo);
+    case KeyState::kEscape:
+      if (byte == kCtrlC) return startAfresh();
+      // A second Esc: what follows decides, so Esc Esc [ A (Alt with an arrow) is one key.
+      if (byte == kEsc) return LineEvent::kEditing;
+      if (byte == '[') {
+        editor.state = KeyState::kControlStart;
+      } else if (byte == 'O') {
+        editor.state = KeyState::kKeypad;
+      } else if (editor.utf8 && SequenceLength(byte) > 0) {
+        editor.state = KeyState::kAltCharacter;
+        editor.altBytesLeft = SequenceLength(byte) - 1;
+      } else {
+        editor.state = KeyState::kPlain;  // Alt with a letter or a control key
+      }
+      return LineEvent::kEditing;
+    case KeyState::kControlStart:
+    case KeyState::kControlSeq:
+      if (byte == '[' && editor.state == KeyState::kControlStart) {
+        editor.state = KeyState::kLinuxFunction;
+      } else if (byte >= 0x20 && byte <= 0x3F) {
+        editor.state = KeyState::kControlSeq;
+      } else if (byte >= 0x40 && byte <= 0x7E) {
+        editor.state = KeyState::kPlain;
+      } else {
+        return startAfresh();
+      }
+      return LineEvent::kEditing;
+    case KeyState::kLinuxFunction:
+    case KeyState::kKeypad:
+      if (byte < 0x20 || byte > 0x7E) return startAfresh();
+      editor.state = KeyState::kPlain;
+      return LineEvent::kEditing;
+    case KeyState::kAltCharacter:
+      if (!IsContinuation(byte)) return startAfresh();
+      if (--editor.altBytesLeft == 0) editor.state = KeyState::kPlain;
+      return LineEvent::kEditing;
+  }
+  return LineEvent::kEditing;
+}
+
+bool LineEditorAwaitsPause(const LineEditor& editor) {
+  return editor.state == KeyState::kEscape;
+}
+
+void LineEditorPause(LineEditor& editor, std::string& echo) {
+  if (editor.state != KeyState::kEscape) return;
+  editor.state = KeyState::kPlain;
+  Clear(editor, echo);
+}
+
+int LineCharacters(const LineEditor& editor) {
+  if (!editor.utf8) return static_cast<int>(editor.line.size());
+  int count = 0;
+  for (const char c : editor.line) count += IsContinuation(static_cast<unsigned char>(c)) ? 0 : 1;
+  return count;
+}
+
+}  // namespace trafo
