@@ -1,17 +1,20 @@
-// One pattern search and one whole multi-start design, counting the objective evaluations they
-// make. "evaluations" is per search or per design; "per_evaluation" is the CPU time of the whole
-// divided by its evaluations, to set beside one ObjectiveAtCentre.
+// One pattern search and one whole design, counting the objective evaluations they make.
+// "evaluations" is per search or per design; "per_evaluation" is the CPU time of the whole divided
+// by its evaluations, to set beside one ObjectiveAtCentre.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 
-#include "bench/bench_problems.h"
-#include "optim/multi_start.h"
-#include "optim/optim.h"
+#include "model/evaluate_model.h"
+#include "optim/design_transformer.h"
+#include "optim/objective.h"
 #include "optim/pattern_search.h"
+#include "samples/sample_problems.h"
 
-namespace trafo::bench {
+namespace trafo {
 namespace {
+
+using samples::SampleProblem;
 
 void ReportEvaluations(benchmark::State& state, std::int64_t evaluations) {
   const auto total = static_cast<double>(evaluations);
@@ -22,15 +25,21 @@ void ReportEvaluations(benchmark::State& state, std::int64_t evaluations) {
 
 // From the centre of the problem's box, on the penalised objective, as the driver runs a search.
 void PatternSearchFromCentre(benchmark::State& state, TransformerType type) {
-  RunState run = TimedProblem(type);
-  const DesignVector centre = Centre(run.box);
+  const Problem problem = SampleProblem(type);
+  const Real GM = FrequencyLossCoefficient(problem.params);
+  DesignVector centre;
+  for (int k = 0; k < kDesignVariables; ++k) {
+    centre[k] = (problem.box.Lo[k] + problem.box.Hi[k]) / 2;
+  }
   std::int64_t evaluations = 0;
   for (auto _ : state) {
     DesignVector point = centre;
+    DesignQuantities q;
+    BestRecord best;
     Real fopt;
-    PatternSearch(point, run.box, fopt, [&](DesignVector v) {
+    PatternSearch(point, problem.box, fopt, [&](DesignVector v) {
       ++evaluations;
-      return Objective(run, v);
+      return Objective(problem, GM, v, q, best);
     });
     benchmark::DoNotOptimize(point);
     benchmark::DoNotOptimize(fopt);
@@ -40,38 +49,14 @@ void PatternSearchFromCentre(benchmark::State& state, TransformerType type) {
 BENCHMARK_CAPTURE(PatternSearchFromCentre, shell, TransformerType::kShell);
 BENCHMARK_CAPTURE(PatternSearchFromCentre, toroid, TransformerType::kToroidal);
 
-// The computing phase of one design on the checked Objective alone: a fresh run (initial bests,
-// parameters, box) every time.
-void WholeMultiStart(benchmark::State& state, TransformerType type) {
-  std::int64_t evaluations = 0;
-  for (auto _ : state) {
-    RunState run = TimedProblem(type);
-    MultiStart(run, [&](RunState& r, DesignVector v) {
-      ++evaluations;
-      return Objective(r, v);
-    });
-    benchmark::DoNotOptimize(run.Xbest);
-    benchmark::DoNotOptimize(run.bestObj);
-  }
-  ReportEvaluations(state, evaluations);
-}
-BENCHMARK_CAPTURE(WholeMultiStart, shell, TransformerType::kShell)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(WholeMultiStart, toroid, TransformerType::kToroidal)
-    ->Unit(benchmark::kMillisecond);
-
-// The computing phase of one design as the program runs it: SearchObjective, with its proof made
-// once per design.
+// One whole design as the program computes it, from the problem to the quantities it reports.
 void WholeDesign(benchmark::State& state, TransformerType type) {
+  const Problem problem = SampleProblem(type);
   std::int64_t evaluations = 0;
   for (auto _ : state) {
-    RunState run = TimedProblem(type);
-    ShellProof proof;
-    MultiStart(run, [&](RunState& r, DesignVector v) {
-      ++evaluations;
-      return SearchObjective(r, proof, v);
-    });
-    benchmark::DoNotOptimize(run.Xbest);
-    benchmark::DoNotOptimize(run.bestObj);
+    const Design design = DesignTransformer(problem);
+    evaluations += design.evaluations;
+    benchmark::DoNotOptimize(design);
   }
   ReportEvaluations(state, evaluations);
 }
@@ -79,4 +64,4 @@ BENCHMARK_CAPTURE(WholeDesign, shell, TransformerType::kShell)->Unit(benchmark::
 BENCHMARK_CAPTURE(WholeDesign, toroid, TransformerType::kToroidal)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-}  // namespace trafo::bench
+}  // namespace trafo

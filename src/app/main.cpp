@@ -9,8 +9,8 @@
 #include <string>
 
 #include "app/dialogue.h"
-#include "terminal/console.h"
 #include "support/stop.h"
+#include "terminal/console.h"
 
 int main() {
   // A report or data file on a closed pipe is a failed write like any other: it stops the run

@@ -7,8 +7,8 @@ namespace trafo {
 
 // The result of one design.
 struct Design {
-  DesignVector point;   // the design variables
-  DesignQuantities q;   // the model at `point`; kpd is a fraction
+  DesignVector point;    // the design variables
+  DesignQuantities q;    // the model at `point`; kpd is a fraction
   long evaluations = 0;  // evaluations of the objective
 };
 

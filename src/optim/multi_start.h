@@ -17,7 +17,8 @@ void MultiStart(const SearchBox& box, ObjectiveFn&& objective) {
   for (int i = 1; i <= kStartCount; ++i) {
     frac = frac + kStartFractionStep;
     DesignVector start;
-    for (int k = 0; k < kDesignVariables; ++k) start[k] = (box.Hi[k] - box.Lo[k]) * frac + box.Lo[k];
+    for (int k = 0; k < kDesignVariables; ++k)
+      start[k] = (box.Hi[k] - box.Lo[k]) * frac + box.Lo[k];
     Real fopt;
     PatternSearch(start, box, fopt, objective);
   }

@@ -7,9 +7,9 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include "support/stop.h"
 #include "terminal/charset.h"
 #include "terminal/line_editor.h"
-#include "support/stop.h"
 #include "terminal/terminal_signals.h"
 
 namespace trafo {
