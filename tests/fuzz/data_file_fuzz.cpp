@@ -9,9 +9,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   trafo::TextIn in =
       trafo::TextInFromString(std::string(reinterpret_cast<const char*>(data), size));
-  trafo::RunState run;
+  trafo::Problem problem;
   try {
-    trafo::ReadData(run, in);
+    trafo::ReadData(problem, in);
   } catch (const trafo::RuntimeStop& stop) {
     if (stop.code != trafo::kStopBadNumber) std::abort();
   }

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "support/console.h"
-#include "support/line_editor.h"
+#include "terminal/console.h"
+#include "terminal/line_editor.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   for (const bool utf8 : {true, false}) {

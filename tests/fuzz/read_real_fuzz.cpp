@@ -5,7 +5,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "support/text_io.h"
+#include "text/file_access.h"
+#include "text/number_text.h"
+#include "text/text_in.h"
+#include "text/text_out.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   trafo::TextIn in =

@@ -30,7 +30,7 @@ class DataFile : public ::testing::Test {
   std::string dir;
 };
 
-int StopCode(RunState& run, const std::string& path) {
+int StopCode(Problem& run, const std::string& path) {
   try {
     ReadDataFile(run, path);
   } catch (const RuntimeStop& stop) {
@@ -52,7 +52,7 @@ std::string Numbered(const std::string& end) {
   return text;
 }
 
-void ExpectNumbered(const RunState& run, int upTo) {
+void ExpectNumbered(const Problem& run, int upTo) {
   int value = 1;
   for (int k = 0; k < kParameterCount; ++k, ++value) {
     EXPECT_EQ(ParameterAt(run.params, k).value, value <= upTo ? value : 0) << "parameter " << k;
@@ -66,7 +66,7 @@ void ExpectNumbered(const RunState& run, int upTo) {
 }
 
 TEST_F(DataFile, SavedFileReadsBackToTheSameValues) {
-  RunState saved;
+  Problem saved;
   for (int k = 0; k < kParameterCount; ++k) {
     ParameterAt(saved.params, k) = 1.2345678901234 * (k + 1) * std::pow(10.0, k - 9);
   }
@@ -82,7 +82,7 @@ TEST_F(DataFile, SavedFileReadsBackToTheSameValues) {
   EXPECT_NE(text.find("\r\n-1.0000000000E+00 -2.5000000000E-01\r\n"), std::string::npos);
   EXPECT_EQ(text.size(), 18 * 19 + 5 * 36 + 2);  // two of the five pairs have a negative Hi
 
-  RunState read;
+  Problem read;
   ReadDataFile(read, Path("saved.txt"));
   for (int k = 0; k < kParameterCount; ++k) {
     const double expected = ParameterAt(saved.params, k).value;
@@ -119,7 +119,7 @@ TEST_F(DataFile, ReadsAnyLineEndsSpacingAndComments) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     Write("in.txt", row.text);
-    RunState run;
+    Problem run;
     ReadDataFile(run, Path("in.txt"));
     ExpectNumbered(run, row.valuesRead);
   }
@@ -127,7 +127,7 @@ TEST_F(DataFile, ReadsAnyLineEndsSpacingAndComments) {
 
 TEST_F(DataFile, BadTokenAndMissingFileStop) {
   Write("bad.txt", "0.3\r\n0,95\r\n");
-  RunState run;
+  Problem run;
   EXPECT_EQ(StopCode(run, Path("bad.txt")), 106);
   EXPECT_EQ(StopCode(run, Path("missing.txt")), ENOENT);
   EXPECT_EQ(StopCode(run, dir), EISDIR);  // a folder opens, but cannot be read

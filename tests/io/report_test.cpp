@@ -6,26 +6,35 @@
 #include <string>
 #include <vector>
 
-#include "optim/optim.h"
-#include "support/cp866.h"
-#include "tests/optim/problems.h"
+#include "model/evaluate_model.h"
+#include "optim/design_transformer.h"
+#include "samples/sample_problems.h"
+#include "text/cp866.h"
+#include "text/number_text.h"
 
 namespace trafo {
 namespace {
 
 // The transformer of the model's worked example: the realistic problem with GMH = GMK = 1.5, so
-// that the multi-start computes GM = 1.5 exactly, an allowed overheat that it does not reach, and
-// the box pinned at the example's point.
-RunState WorkedExample(TransformerType type, Criterion criterion) {
-  RunState run = Problem(type);
-  run.criterion = criterion;
-  run.params.GMH = 1.5;
-  run.params.GMK = 1.5;
-  run.params.t_max = 100;
+// that the design computes GM = 1.5 exactly, an allowed overheat that it does not reach, and the
+// box pinned at the example's point.
+Problem WorkedExample(TransformerType type, Criterion criterion) {
+  Problem problem = samples::SampleProblem(type);
+  problem.criterion = criterion;
+  problem.params.GMH = 1.5;
+  problem.params.GMK = 1.5;
+  problem.params.t_max = 100;
   const DesignVector point{{1.2, 3, 1, 1.5, 2}};
-  run.box = {point, point};
-  run.GM = 1.5;
-  return run;
+  problem.box = {point, point};
+  return problem;
+}
+
+// The design at v, as a design function returns it.
+Design At(const Problem& problem, DesignVector v) {
+  Design design;
+  design.point = v;
+  EvaluateModel(problem, 1.5, v, design.q);
+  return design;
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -38,9 +47,9 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-std::string Report(RunState& run, DesignVector v) {
+std::string Report(const Problem& problem, const Design& design) {
   TextOut out = TextOutToString();
-  WriteReport(run, out, v);
+  WriteReport(problem, design, out);
   return out.buffer;
 }
 
@@ -53,9 +62,9 @@ double ValueOf(const std::string& line, std::string_view label, std::string_view
 }
 
 TEST(Report, PinnedBoxReportsTheWorkedExampleDesign) {
-  RunState run = WorkedExample(TransformerType::kShell, Criterion::kMass);
-  MultiStart(run);
-  const std::vector<std::string> lines = Lines(Report(run, run.best.bestX));
+  const Problem problem = WorkedExample(TransformerType::kShell, Criterion::kMass);
+  const Design design = DesignTransformer(problem);
+  const std::vector<std::string> lines = Lines(Report(problem, design));
   ASSERT_EQ(lines.size(), 19u);
   struct Row {
     int line;
@@ -91,7 +100,7 @@ TEST(Report, PinnedBoxReportsTheWorkedExampleDesign) {
     EXPECT_NEAR(ValueOf(line, row.label, row.unit), row.value, tolerance);
     EXPECT_EQ(line.size() - row.label.size() - row.unit.size(), 10u);  // right-aligned in 10
   }
-  EXPECT_NEAR(run.q.kpd.value, 86.6846, 1e-4) << "the per-cent value is stored back";
+  EXPECT_NEAR(design.q.kpd.value, 0.866846, 1e-6) << "the design keeps its fraction";
 }
 
 TEST(Report, HeadingsAndTheCriterionLine) {
@@ -120,8 +129,8 @@ TEST(Report, HeadingsAndTheCriterionLine) {
        "              на минимум объема "_cp866, "Удельный вес  Vmin="_cp866, "[м3/В*А]"_cp866},
   };
   for (const Row& row : rows) {
-    RunState run = WorkedExample(row.type, row.criterion);
-    const std::vector<std::string> lines = Lines(Report(run, run.box.Lo));
+    const Problem problem = WorkedExample(row.type, row.criterion);
+    const std::vector<std::string> lines = Lines(Report(problem, At(problem, problem.box.Lo)));
     ASSERT_EQ(lines.size(), 19u);
     EXPECT_EQ(lines[0], row.first);
     EXPECT_EQ(lines[1], row.second);
@@ -133,35 +142,15 @@ TEST(Report, HeadingsAndTheCriterionLine) {
 }
 
 TEST(Report, ValuesAreRightAlignedAndWidenTheLineWhenLong) {
-  RunState run = WorkedExample(TransformerType::kShell, Criterion::kMass);
+  const Problem problem = WorkedExample(TransformerType::kShell, Criterion::kMass);
   const DesignVector v{{0.25, 3, 12345.5, 1.5, 2}};
-  const std::vector<std::string> lines = Lines(Report(run, v));
+  const std::vector<std::string> lines = Lines(Report(problem, At(problem, v)));
   ASSERT_EQ(lines.size(), 19u);
   EXPECT_EQ(lines[2],
             std::string("Рабочая индукция b="_cp866) + " 0.2500000" + std::string("[Тл]"_cp866));
   EXPECT_EQ(lines[4], std::string("Относительный размер  x="_cp866) + "12345.5000000");
   // An efficiency of 0.9 becomes 90.00000000000001 in per cent and is printed as 90.
   EXPECT_EQ(FormatFixed(Real(0.9) * 100, 10, 7), "90.0000000");
-}
-
-TEST(Report, DescribesThePointItPrints) {
-  RunState run = WorkedExample(TransformerType::kShell, Criterion::kMass);
-  run.Xstart = DesignVector{};  // a model run there would divide by zero
-  const std::vector<std::string> lines = Lines(Report(run, run.box.Lo));
-  ASSERT_EQ(lines.size(), 19u);
-  EXPECT_NEAR(ValueOf(lines[7], "Перегрев t="_cp866, "[град С]"_cp866), 68.5261, 1e-4);
-}
-
-TEST(Report, ModelFaultStopsBeforeAnyLine) {
-  RunState run = WorkedExample(TransformerType::kShell, Criterion::kMass);
-  TextOut out = TextOutToString();
-  try {
-    WriteReport(run, out, DesignVector{});
-    FAIL() << "no stop";
-  } catch (const RuntimeStop& stop) {
-    EXPECT_EQ(stop.code, 200);
-  }
-  EXPECT_EQ(out.buffer, "");
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // of a number that is not positive, 205 for a result beyond the range of Real.
 #include <gtest/gtest.h>
 
-#include "model/models.h"
+#include "model/shell_model.h"
+#include "model/toroid_model.h"
 #include "tests/model/model_inputs.h"
 
 namespace trafo {

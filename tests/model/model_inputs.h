@@ -5,7 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "model/models.h"
+#include "model/shell_model.h"
+#include "model/toroid_model.h"
 
 namespace trafo {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "model/models.h"
+#include "model/shell_model.h"
 #include "tests/model/model_inputs.h"
 
 namespace trafo {

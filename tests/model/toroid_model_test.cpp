@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "model/models.h"
+#include "model/toroid_model.h"
 #include "tests/model/model_inputs.h"
 
 namespace trafo {

@@ -1,4 +1,4 @@
-// The multi-start driver on the transformer models, watched through the objective it calls.
+// The multi-start driver and a whole design, watched through the objective they call.
 #include "optim/multi_start.h"
 
 #include <gtest/gtest.h>
@@ -6,12 +6,16 @@
 #include <cmath>
 #include <vector>
 
-#include "model/models.h"
-#include "optim/optim.h"
-#include "tests/optim/problems.h"
+#include "model/evaluate_model.h"
+#include "optim/design_transformer.h"
+#include "optim/objective.h"
+#include "samples/sample_problems.h"
+#include "tests/optim/points.h"
 
 namespace trafo {
 namespace {
+
+using samples::SampleProblem;
 
 constexpr size_t kSearchEvaluations = 151;  // a search in which no exploration succeeds
 
@@ -20,39 +24,36 @@ struct Evaluation {
   Real value;
 };
 
-// Objective, keeping every point that the searches evaluate, in order.
+// The problem's penalised objective, keeping every point that the searches evaluate, in order.
 struct Watched {
+  explicit Watched(const Problem& p) : problem(p) {}
+
+  const Problem& problem;
+  Real GM = FrequencyLossCoefficient(problem.params);
+  DesignQuantities q;
+  BestRecord best;
   std::vector<Evaluation> evaluations;
 
-  Real operator()(RunState& run, DesignVector v) {
-    const Real value = Objective(run, v);
+  Real operator()(DesignVector v) {
+    const Real value = Objective(problem, GM, v, q, best);
     evaluations.push_back({v, value});
     return value;
   }
 };
 
-int StopCode(RunState& run, Watched& watched) {
-  try {
-    MultiStart(run, watched);
-  } catch (const RuntimeStop& stop) {
-    return stop.code;
-  }
-  return 0;
-}
-
 // A toroid with b, j, x and y pinned: z has no effect on the model, so every point of every search
 // has the same value, each search fails every exploration, and its start is the first of its
 // 151 evaluations.
-RunState PinnedToroid() {
-  RunState run = Problem(TransformerType::kToroidal);
-  run.box = Box({1, 3, 1, 1.5, 0}, {1, 3, 1, 1.5, 1});
-  return run;
+Problem PinnedToroid() {
+  Problem problem = SampleProblem(TransformerType::kToroidal);
+  problem.box = Box({1, 3, 1, 1.5, 0}, {1, 3, 1, 1.5, 1});
+  return problem;
 }
 
 TEST(MultiStart, StartsAtAccumulatedTenthsOfTheDiagonal) {
-  RunState run = PinnedToroid();
-  Watched watched;
-  MultiStart(run, watched);
+  const Problem problem = PinnedToroid();
+  Watched watched(problem);
+  MultiStart(problem.box, watched);
   ASSERT_EQ(watched.evaluations.size(), 9 * kSearchEvaluations);
   // With z running from 0 to 1 the start's z is the fraction itself.
   struct Row {
@@ -82,89 +83,71 @@ TEST(MultiStart, StartsAtAccumulatedTenthsOfTheDiagonal) {
   }
 }
 
-TEST(MultiStart, OnlyAStrictlyBetterFinalPointReplacesXbest) {
-  // All nine searches end with the same obj, so the first search's result stays.
-  struct Row {
-    double bestObj;  // the best before the first search
-    Values Xstart;   // left by the driver
-    const char* reason;
-  };
-  const Row rows[] = {
-      {1e5, {1, 3, 1, 1.5, 0.1}, "the first search's result; the eight ties leave it"},
-      {1e-9, {0, 0, 0, 0, 0}, "no search beats the best it started with: Xbest stays zero"},
-  };
-  for (const Row& row : rows) {
-    RunState run = PinnedToroid();
-    run.bestObj = row.bestObj;
-    Watched watched;
-    MultiStart(run, watched);
-    EXPECT_EQ(ValuesOf(run.Xstart), row.Xstart) << row.reason;
-    EXPECT_EQ(ValuesOf(run.Xbest), row.Xstart) << row.reason;
-  }
+TEST(DesignTransformer, TiesKeepTheFirstPointOfTheRecord) {
+  // Every point has the same value: the record keeps the first point evaluated, the start of the
+  // first search.
+  const Design design = DesignTransformer(PinnedToroid());
+  EXPECT_EQ(ValuesOf(design.point), (Values{1, 3, 1, 1.5, 0.1}));
+  EXPECT_EQ(design.evaluations, static_cast<long>(9 * kSearchEvaluations));
 }
 
-TEST(MultiStart, FrequencyLossCoefficientAtTheWorkingFrequency) {
-  // Between (Fn, GMH) = (50, 1.3) and (Fv, GMK) = (1000, 1.7).
-  struct Row {
-    double F, GM;
-    const char* reason;
-  };
-  const Row rows[] = {
-      {50, 1.3, "F = Fn gives GMH exactly"},
-      {1000, 1.7, "F = Fv: the product divided back by Fv - Fn happens to give GMK here"},
-      {400, 1.4473684210526316, "the usual case"},
-      {999, 1.699578947368421,
-       "the product of the differences is divided; the ratio first would give ...209"},
-  };
-  for (const Row& row : rows) {
-    RunState run = PinnedToroid();
-    run.params.F = row.F;
-    MultiStart(run);
-    EXPECT_EQ(run.GM.value, row.GM) << row.reason;
+TEST(DesignTransformer, StopsOnEqualFrequenciesBeforeAnyEvaluation) {
+  Problem problem = SampleProblem(TransformerType::kShell);
+  problem.params.Fv = problem.params.Fn;
+  int code = 0;
+  try {
+    DesignTransformer(problem);
+  } catch (const RuntimeStop& stop) {
+    code = stop.code;
   }
+  EXPECT_EQ(code, 200);
 }
 
-TEST(MultiStart, EqualFrequenciesStopBeforeTheFirstSearch) {
-  RunState run = Problem(TransformerType::kShell);
-  run.params.Fv = run.params.Fn;
-  Watched watched;
-  EXPECT_EQ(StopCode(run, watched), 200);
-  EXPECT_TRUE(watched.evaluations.empty());
-  EXPECT_EQ(run.best.bestPen.value, 1e10);
+TEST(DesignTransformer, NoValueBelowTheInitialRecordLeavesTheZeroPointWhichStops) {
+  // Every design overheats by far more than 1e10 / 1e5 degrees, so the record keeps its zero point
+  // and the model divides by y = 0 there.
+  Problem problem = SampleProblem(TransformerType::kShell);
+  problem.params.t_max = -1e6;
+  int code = 0;
+  try {
+    DesignTransformer(problem);
+  } catch (const RuntimeStop& stop) {
+    code = stop.code;
+  }
+  EXPECT_EQ(code, 200);
 }
 
 class RealisticProblem : public testing::TestWithParam<TransformerType> {};
 
 TEST_P(RealisticProblem, FindsACoolDesignThatNoNeighbourAtTheLastStepImproves) {
-  RunState run = Problem(GetParam());
-  Watched watched;
-  MultiStart(run, watched);
-  const size_t evaluations = watched.evaluations.size();
-  RecordProperty("objective_evaluations", static_cast<int>(evaluations));
-  EXPECT_GE(evaluations, 9 * kSearchEvaluations);
+  const Problem problem = SampleProblem(GetParam());
+  Watched watched(problem);
+  MultiStart(problem.box, watched);
+  const Design design = DesignTransformer(problem);
+  ASSERT_EQ(design.evaluations, static_cast<long>(watched.evaluations.size()));
+  RecordProperty("objective_evaluations", static_cast<int>(design.evaluations));
 
-  // The record is the earliest least value over all nine searches.
+  // The design is the earliest least value over all nine searches, and its quantities are the
+  // model's at that very point.
   const Evaluation* least = &watched.evaluations.front();
   for (const Evaluation& e : watched.evaluations) {
     if (e.value < least->value) least = &e;
   }
-  EXPECT_EQ(run.best.bestPen.value, least->value.value);
-  EXPECT_EQ(ValuesOf(run.best.bestX), ValuesOf(least->v));
+  EXPECT_EQ(ValuesOf(design.point), ValuesOf(least->v));
+  DesignQuantities there;
+  EvaluateModel(problem, watched.GM, design.point, there);
+  EXPECT_EQ(design.q, there);
+  EXPECT_LE(design.q.t, problem.params.t_max) << "the box holds designs that do not overheat";
 
-  const DesignVector found = run.Xstart;
-  EXPECT_EQ(ValuesOf(found), ValuesOf(run.Xbest));
-  EvaluateModel(run, found);
-  EXPECT_EQ(run.bestObj.value, run.q.obj.value);
-  EXPECT_LE(run.q.t, run.params.t_max) << "the box holds designs that do not overheat";
-
-  const Real value = Objective(run, found);
+  const Real value = watched(design.point);
   const double step = 0x1p-14;
   for (int k = 0; k < kDesignVariables; ++k) {
     for (double direction : {1.0, -1.0}) {
-      DesignVector neighbour = found;
-      neighbour[k] = std::fmin(std::fmax(found[k].value + direction * step, run.box.Lo[k].value),
-                               run.box.Hi[k].value);
-      EXPECT_GE(Objective(run, neighbour).value, value.value)
+      DesignVector neighbour = design.point;
+      neighbour[k] =
+          std::fmin(std::fmax(design.point[k].value + direction * step, problem.box.Lo[k].value),
+                    problem.box.Hi[k].value);
+      EXPECT_GE(watched(neighbour).value, value.value)
           << "coordinate " << k << " step " << direction;
     }
   }

@@ -1,19 +1,33 @@
 // The penalised objective and the best-point record, on the transformer models.
+#include "optim/objective.h"
+
 #include <gtest/gtest.h>
 
-#include "model/models.h"
-#include "optim/optim.h"
-#include "tests/optim/problems.h"
+#include "model/evaluate_model.h"
+#include "samples/sample_problems.h"
+#include "tests/optim/points.h"
 
 namespace trafo {
 namespace {
 
+using samples::SampleProblem;
+
+// One problem's objective at GM 1.5, with its record and the model's quantities of the last point.
+struct ObjectiveRun {
+  Problem problem;
+  Real GM = 1.5;
+  DesignQuantities q;
+  BestRecord best;
+
+  Real operator()(const Values& v) { return Objective(problem, GM, Point(v), q, best); }
+};
+
 const Values kExample = {1.2, 3, 1, 1.5, 2};  // overheats by some 18 degC as a shell-type design
 
 TEST(Objective, PenaltyOnlyForAStrictOverheat) {
-  RunState run = Problem(TransformerType::kShell);
-  run.GM = 1.5;
-  EvaluateModel(run, Point(kExample));
+  ObjectiveRun run;
+  run.problem = SampleProblem(TransformerType::kShell);
+  EvaluateModel(run.problem, run.GM, Point(kExample), run.q);
   const double t = run.q.t.value, obj = run.q.obj.value;
   ASSERT_GT(t, 1);
   struct Row {
@@ -26,19 +40,19 @@ TEST(Objective, PenaltyOnlyForAStrictOverheat) {
       {t + 10, obj, "ten degrees to spare: the negative difference meets weight 0"},
   };
   for (const Row& row : rows) {
-    run.params.t_max = row.t_max;
-    EXPECT_EQ(Objective(run, Point(kExample)).value, row.value) << row.reason;
+    run.problem.params.t_max = row.t_max;
+    EXPECT_EQ(run(kExample).value, row.value) << row.reason;
     EXPECT_EQ(run.q.t.value, t) << "the model's quantities stay those of the point";
   }
 }
 
 TEST(Objective, RecordKeepsTheEarliestPointOfTheLeastValue) {
   // The toroidal model ignores z, so points that differ only in z tie.
-  RunState run = Problem(TransformerType::kToroidal);
-  run.GM = 1.5;
+  ObjectiveRun run;
+  run.problem = SampleProblem(TransformerType::kToroidal);
   const Values first = {1, 3, 1, 1.5, 2}, sameButZ = {1, 3, 1, 1.5, 3.5};
   const Values hot = {1.5, 6, 0.5, 0.5, 2};  // high induction and current density: overheats
-  const Real value = Objective(run, Point(first));
+  const Real value = run(first);
   struct Row {
     Values point;
     const char* reason;
@@ -49,20 +63,20 @@ TEST(Objective, RecordKeepsTheEarliestPointOfTheLeastValue) {
       {first, "the same point again leaves it too"},
   };
   for (const Row& row : rows) {
-    Objective(run, Point(row.point));
+    run(row.point);
     EXPECT_EQ(run.best.bestPen.value, value.value) << row.reason;
     EXPECT_EQ(ValuesOf(run.best.bestX), first) << row.reason;
   }
-  EXPECT_GT(Objective(run, Point(hot)).value, 1e5) << "the hot point does overheat";
+  EXPECT_GT(run(hot).value, 1e5) << "the hot point does overheat";
 }
 
 TEST(Objective, RecordTakesABetterPointWithItsPenalisedValue) {
-  RunState run = Problem(TransformerType::kShell);
-  run.GM = 1.5;
-  const Real hotValue = Objective(run, Point(kExample));  // overheats: penalised
+  ObjectiveRun run;
+  run.problem = SampleProblem(TransformerType::kShell);
+  const Real hotValue = run(kExample);  // overheats: penalised
   EXPECT_EQ(run.best.bestPen.value, hotValue.value) << "anything below 1e10 is taken at first";
   const Values cool = {0.6, 2, 1, 1.5, 2};
-  const Real coolValue = Objective(run, Point(cool));
+  const Real coolValue = run(cool);
   ASSERT_LT(coolValue, hotValue);
   EXPECT_EQ(run.best.bestPen.value, coolValue.value);
   EXPECT_EQ(ValuesOf(run.best.bestX), cool);

@@ -108,38 +108,10 @@ TEST(PatternSearch, StartThatNoProbeImproves) {
     Traced f{row.f, {}};
     DesignVector point = Point(c);
     Real fopt;
-    const SearchTally tally = PatternSearch(point, row.box, fopt, f);
+    PatternSearch(point, row.box, fopt, f);
     EXPECT_EQ(f.points.size(), 151u) << row.reason;
-    EXPECT_EQ(tally.halvings, 14) << row.reason;
     EXPECT_EQ(ValuesOf(point), row.point) << row.reason;
     EXPECT_EQ(fopt.value, row.fopt) << row.reason;
-  }
-}
-
-TEST(PatternSearch, EverySearchHalvesTheStepFourteenTimes) {
-  struct Row {
-    const char* reason;
-    std::function<Real(const DesignVector&)> f;
-    Values start;
-  };
-  const Row rows[] = {
-      {"bowl inside the box, long pattern runs",
-       Bowl({3.3, -2.1, 0.7, 5.5, -7.25}),
-       {0, 0, 0, 0, 0}},
-      {"bowl beyond the upper bounds", Bowl({30, 30, 30, 30, 30}), {-9, -9, -9, -9, -9}},
-      {"flat: nothing ever improves", [](auto&) { return Real(0); }, {0, 0, 0, 0, 0}},
-      {"curved valley",
-       [](const DesignVector& v) {
-         return Real(100) * Sqr(v[1] - Sqr(v[0])) + Sqr(Real(1) - v[0]) + Abs(v[2]);
-       },
-       {-1.2, 1, 4, 0, 0}},
-  };
-  for (const Row& row : rows) {
-    Traced f{row.f, {}};
-    DesignVector point = Point(row.start);
-    Real fopt;
-    EXPECT_EQ(PatternSearch(point, kWide, fopt, f).halvings, 14) << row.reason;
-    EXPECT_GE(f.points.size(), 151u) << row.reason;
   }
 }
 

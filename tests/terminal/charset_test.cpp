@@ -1,10 +1,10 @@
-#include "support/charset.h"
+#include "terminal/charset.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 
-#include "support/cp866.h"
+#include "text/cp866.h"
 #include "support/stop.h"
 
 namespace trafo {

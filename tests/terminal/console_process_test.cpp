@@ -13,9 +13,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "support/console.h"
+#include "terminal/console.h"
 #include "support/stop.h"
-#include "tests/support/pseudo_terminal.h"
+#include "tests/terminal/pseudo_terminal.h"
 
 namespace trafo {
 namespace {

@@ -1,4 +1,4 @@
-#include "support/console.h"
+#include "terminal/console.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +15,9 @@
 #include <pthread.h>
 #include <unistd.h>
 
-#include "support/cp866.h"
+#include "text/cp866.h"
 #include "support/stop.h"
-#include "tests/support/pseudo_terminal.h"
+#include "tests/terminal/pseudo_terminal.h"
 
 namespace trafo {
 namespace {

@@ -1,11 +1,11 @@
-#include "support/line_editor.h"
+#include "terminal/line_editor.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "support/console.h"
+#include "terminal/console.h"
 
 namespace trafo {
 namespace {

@@ -3,7 +3,10 @@
 #include <cmath>
 #include <string>
 
-#include "support/text_io.h"
+#include "text/text_in.h"
+#include "text/text_out.h"
+#include "text/number_text.h"
+#include "text/file_access.h"
 #include "tests/support/stop_code.h"
 
 namespace trafo {

@@ -2,7 +2,10 @@
 
 #include <string>
 
-#include "support/text_io.h"
+#include "text/text_in.h"
+#include "text/text_out.h"
+#include "text/number_text.h"
+#include "text/file_access.h"
 
 namespace trafo {
 namespace {

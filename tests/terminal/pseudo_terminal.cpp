@@ -1,4 +1,4 @@
-#include "tests/support/pseudo_terminal.h"
+#include "tests/terminal/pseudo_terminal.h"
 
 #include <atomic>
 #include <cerrno>
