@@ -6,13 +6,43 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "app/dialogue.h"
 #include "support/stop.h"
 #include "terminal/console.h"
 
-int main() {
+namespace {
+
+constexpr char kUsage[] =
+    "Usage: trafo [--help | --version]\n"
+    "\n"
+    "Designs a single-phase power transformer, shell-type or toroidal, for minimum mass or\n"
+    "volume. With no arguments it asks its questions in Russian on the terminal, takes the data\n"
+    "from the keyboard or a data file, and writes the best design into a report file.\n"
+    "It takes no other options. See the manual page trafo(1); for designs from the command\n"
+    "line, sweeps, CSV and JSON, see trafo-batch(1).\n";
+
+constexpr int kUsageError = 64;  // EX_USAGE
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Only the two informational options; the dialogue itself takes none.
+  if (argc > 1) {
+    const bool help = std::strcmp(argv[1], "--help") == 0;
+    const bool version = std::strcmp(argv[1], "--version") == 0;
+    if (argc == 2 && (help || version)) {
+      std::fputs(help ? kUsage : "trafo " TRAFO_VERSION "\n", stdout);
+      return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    const char* unexpected = help || version ? argv[2] : argv[1];
+    std::fprintf(stderr, "trafo: unexpected argument '%s'; usage: trafo [--help | --version]\n",
+                 unexpected);
+    return kUsageError;
+  }
   // A report or data file on a closed pipe is a failed write like any other: it stops the run
   // with the system's error number instead of killing the process silently.
   signal(SIGPIPE, SIG_IGN);
