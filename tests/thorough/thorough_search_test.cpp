@@ -1,0 +1,5 @@
+#include <gtest/gtest.h>
+
+#include "optim/thorough_search.h"
+
+TEST(Placeholder, Builds) {}
