@@ -104,8 +104,8 @@ struct Search {
 
 // The legacy design's nine pattern searches on the penalised objective, over the box as given,
 // with the same values, so the same path wherever the model does not fault. A fault makes the
-// point the worst value instead of ending the design.
-void RunLegacyStarts(Search& s) {
+// point the worst value instead of ending the design. Returns the legacy design's own record.
+BestRecord RunLegacyStarts(Search& s) {
   BestRecord record;
   DesignQuantities q;
   MultiStart(s.problem.box, [&](DesignVector v) {
@@ -120,6 +120,7 @@ void RunLegacyStarts(Search& s) {
     s.Consider(v, q);
     return value;
   });
+  return record;
 }
 
 // The box seen as shapes: the free shape coordinates scaled to [0, 1], the others pinned, and j
@@ -361,7 +362,7 @@ void PolishBest(Search& s, const Shapes& shapes) {
 
 Design DesignThorough(const Problem& problem) {
   Search s(problem);
-  RunLegacyStarts(s);
+  const BestRecord legacy = RunLegacyStarts(s);
 
   Shapes shapes(s);
   for (int k = 0; k < kDesignVariables; ++k) {
@@ -371,7 +372,7 @@ Design DesignThorough(const Problem& problem) {
   }
   const bool toroid = problem.type == TransformerType::kToroidal;
   if (toroid) {
-    shapes.pinned[4] = s.best ? s.best->point.z() : shapes.lo[4];
+    shapes.pinned[4] = legacy.bestPen < kNoRecord ? legacy.bestX.z() : shapes.lo[4];
   }
   for (const int k : {0, 2, 3, 4}) {
     if (shapes.lo[k] < shapes.hi[k] && !(toroid && k == 4)) shapes.free[shapes.n++] = k;
@@ -386,6 +387,8 @@ Design DesignThorough(const Problem& problem) {
   if (!s.best) throw *s.firstStop;  // no point of the box could be evaluated
   Design design;
   design.point = s.best->point;
+  // Whichever point won, a toroid's report shows the legacy design's z, which it cannot depend on.
+  if (toroid) design.point[4] = shapes.pinned[4];
   ++s.evaluations;
   EvaluateModel(problem, s.GM, design.point, design.q);
   design.evaluations = s.evaluations;
