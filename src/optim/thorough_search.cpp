@@ -47,6 +47,8 @@ constexpr int kCoolestSteps = 40;
 constexpr int kPolishEvaluations = 1500;
 // First step of that search along each scaled coordinate: it starts at a converged design.
 constexpr double kPolishFirstStep = 0.01;
+// Most halvings towards the lower end of j in search of a usable j when the model faults there.
+constexpr int kUsableSteps = 20;
 // What a local search sees at a shape where the model faults: above any penalised value of a
 // realistic problem, finite so that the searches' arithmetic stays defined.
 constexpr double kUnusable = 1e30;
@@ -149,7 +151,8 @@ struct Shapes {
   // model faults on the way.
   double Value(const double* u) {
     DesignVector v = Shape(u);
-    const double jlo = lo[1].value, jhi = hi[1].value;
+    double jlo = lo[1].value;
+    const double jhi = hi[1].value;
     DesignQuantities q;
     // The criterion falls with j, so a cool upper bound of j is the shape's best design.
     v[1] = jhi;
@@ -157,7 +160,20 @@ struct Shapes {
     if (q.t.value <= s.t_max) return q.obj.value;
     double hot = jhi, gHot = q.t.value - s.t_max;
     v[1] = jlo;
-    if (!s.Evaluate(v, q)) return kUnusable;
+    if (!s.Evaluate(v, q)) {
+      // A range of j that reaches j <= 0 faults at its lower end: the lowest usable j of the
+      // points halfway, a quarter, ... of the range above it stands in for it.
+      double usable = jhi;
+      DesignQuantities qUsable = q;
+      for (int i = 1; i <= kUsableSteps; ++i) {
+        v[1] = jlo + (jhi - jlo) / std::ldexp(1.0, i);
+        DesignQuantities qTry;
+        if (!s.Evaluate(v, qTry)) break;
+        usable = v[1].value, qUsable = qTry;
+      }
+      if (usable == jhi) return kUnusable;
+      jlo = usable, q = qUsable;
+    }
     double cool = jlo, gCool = q.t.value - s.t_max, objCool = q.obj.value;
     if (gCool > 0 && !(jlo < jhi)) return gCool * kPenaltyWeight + objCool;  // j is pinned
     if (gCool > 0) {
@@ -252,7 +268,8 @@ void LocalSearch(Shapes& shapes, std::vector<double> u) {
   }
 }
 
-// The starts of the local searches: the legacy design's shape first, then the best grid shapes
+// The starts of the local searches: the shape of the best point of the legacy searches first, then
+// the best grid shapes
 // that lie apart from the starts already taken.
 std::vector<std::vector<double>> Starts(Shapes& shapes) {
   std::vector<std::vector<double>> starts;

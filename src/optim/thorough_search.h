@@ -1,14 +1,17 @@
 // The thorough design method: the overheat limit as a constraint, and a search of the whole box
 // that does not stall on the curved wall where the overheat reaches it.
 //
-// At a fixed shape (b, x, y, z) every size scales with the core section, and the criterion falls
-// as j^-3/4 while the overheat grows with j once the winding losses dominate: the best design of
-// the shape lies on the wall t = t_max, or at the upper bound of j if that stays cool. So the
-// method solves the wall for j (a domain step) and searches only the shapes: a grid of shapes
-// over the box, then local searches by BOBYQA (M. J. D. Powell, The BOBYQA algorithm for bound
-// constrained optimization without derivatives, Cambridge DAMTP 2009/NA06) from the best grid
-// shapes and from the legacy design, whose nine pattern searches it also runs. Every design point
-// it evaluates competes for the result, so it is never worse than the legacy design.
+// At a fixed shape (b, x, y, z) every size scales with the core section, so the criterion falls
+// as j^-3/4, while the overheat has one minimum in j and rises beyond it as the winding losses
+// take over: the best design of a shape lies on the wall t = t_max, or at the upper bound of j if
+// that stays cool. So the method solves the wall for j (a domain step) and searches only the
+// shapes: a grid of shapes over the box, then local searches by BOBYQA (M. J. D. Powell, The BOBYQA
+// algorithm for bound constrained optimization without derivatives, Cambridge DAMTP 2009/NA06)
+// from the best grid shapes and from the best point of the legacy design's nine pattern searches,
+// which it runs first. A closing COBYLA search (Powell 1994) over the shape and j together, with
+// t <= t_max as its constraint, settles designs that lie on the wall and on a bound of j at once.
+// Every design point it evaluates competes for the result, so it is never worse than the legacy
+// design.
 #pragma once
 
 #include "model/records.h"

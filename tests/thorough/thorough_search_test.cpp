@@ -169,7 +169,7 @@ TEST(ThoroughOverheat, WholeBoxOverheatingGivesTheLeastPenalisedDesign) {
   }
 }
 
-// A box that reaches b <= 0 or y <= 0 in part: the legacy design stops at the first point there,
+// A box that reaches b, j, x or y <= 0 in part: the legacy design stops at the first point there,
 // the thorough design leaves those points out and still finds the design of the usable part.
 TEST(ThoroughFaults, BoxFaultingInPartStillDesigns) {
   struct Case {
@@ -177,8 +177,9 @@ TEST(ThoroughFaults, BoxFaultingInPartStillDesigns) {
     int coordinate;
     double lo;
   };
-  for (const Case c :
-       {Case{kShell, 0, -0.5}, Case{kShell, 3, -1}, Case{kToroid, 0, -0.5}, Case{kToroid, 3, -1}}) {
+  const Case cases[] = {{kShell, 0, -0.5},  {kShell, 1, -1},  {kShell, 3, -1},
+                        {kToroid, 0, -0.5}, {kToroid, 2, -1}, {kToroid, 3, -1}};
+  for (const Case& c : cases) {
     SCOPED_TRACE(std::string(kDesignVariableNames[c.coordinate]) +
                  (c.type == kShell ? " shell" : " toroid"));
     const Problem usable = SampleProblem(c.type);
