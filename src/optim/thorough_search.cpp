@@ -269,8 +269,7 @@ void LocalSearch(Shapes& shapes, std::vector<double> u) {
 }
 
 // The starts of the local searches: the shape of the best point of the legacy searches first, then
-// the best grid shapes
-// that lie apart from the starts already taken.
+// the best grid shapes that lie apart from the starts already taken.
 std::vector<std::vector<double>> Starts(Shapes& shapes) {
   std::vector<std::vector<double>> starts;
   if (shapes.s.best) starts.push_back(shapes.Scaled(shapes.s.best->point));
