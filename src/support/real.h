@@ -3,7 +3,7 @@
 // An IEEE double whose results are held to the range of the program's original 6-byte real:
 //   - a result whose magnitude exceeds kMaxReal stops the run with code 205;
 //   - a non-zero result whose magnitude is below kMinReal becomes 0, without a fault;
-//   - zero has no sign: -0 never survives an operation.
+//   - + - * / never give -0 (a zero result is +0); Sqrt, unchecked for the sign, keeps Sqrt(-0) -0.
 // Division by zero (0/0 too) stops with 200; the square root of a negative number and the
 // logarithm of a number that is not positive stop with 207; the exponential of x stops with 205
 // whenever |x| >= 127 ln 2, also for a negative x (where a tiny result would otherwise come out).
@@ -117,7 +117,7 @@ inline Real& operator/=(Real& a, Real b) {
 inline Real Abs(Real a) {
   return Real{std::fabs(a.value)};
 }
-inline Real Sqr(Real a) {
+inline Real Sqr(Real a) {  // Used by tests.
   return a * a;
 }
 

@@ -20,8 +20,8 @@ inline constexpr int kStopOutOfRange = 205;        // a result beyond the range 
 inline constexpr int kStopInvalidOperation = 207;  // sqrt of a negative, ln of a non-positive
 
 // The place of a statement in the source. Taken as a default argument, Where::current() names the
-// caller's own line, as Where does; it is written out because not every compiler
-// the project builds with (clang 14 with libstdc++ 12) offers Where.
+// caller's own line, as std::source_location::current() does; it is written out because not every
+// compiler the project builds with (clang 14 with libstdc++ 12) offers std::source_location.
 struct Where {
   const char* file = "";
   unsigned line = 0;

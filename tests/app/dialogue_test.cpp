@@ -44,11 +44,13 @@ std::string LastAttributeChange(const std::string& screen) {
 
 class Dialogue : public ::testing::Test {
  protected:
-  void SetUp() override { dir = MakeTempDir(); }
+  void SetUp() override {
+    if (const std::string why = PseudoTerminalsMissing(); !why.empty()) GTEST_SKIP() << why;
+  }
   void TearDown() override { Close(session); }
 
   void Start(const std::string& stdoutPath = "") {
-    session = StartTrafo({dir, stdoutPath});
+    session = StartTrafo({dir.path(), stdoutPath, false});
     before = TerminalModes(session);
   }
   // Waits for a prompt, then answers it.
@@ -57,9 +59,9 @@ class Dialogue : public ::testing::Test {
                                           << session.screen;
     Type(session, keys);
   }
-  std::string Path(const std::string& name) const { return dir + "/" + name; }
+  std::string Path(const std::string& name) const { return dir.Path(name); }
 
-  std::string dir;
+  TempDir dir;
   PtySession session;
   termios before{};
 };

@@ -1,9 +1,14 @@
 // Faults a user meets, each through the whole program on a pseudo-terminal.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,16 +21,15 @@ namespace {
 class Faults : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = MakeTempDir();
-    chmod(dir.c_str(), 0777);  // the unprivileged runs work here too
-    WriteFile(dir + "/data.txt", kSampleData);
-    chmod((dir + "/data.txt").c_str(), 0644);
+    if (const std::string why = PseudoTerminalsMissing(); !why.empty()) GTEST_SKIP() << why;
+    WriteFile(dir.Path("data.txt"), kSampleData);
   }
   void TearDown() override { Close(session); }
 
   // Starts the program and answers up to the report file's name, the data from `dataName`.
-  void RunUpTo(const std::string& dataName, const std::string& reportName, bool asNobody = false) {
-    session = StartTrafo({dir, "", asNobody});
+  void RunUpTo(const PtyOptions& options, const std::string& program, const std::string& dataName,
+               const std::string& reportName) {
+    session = StartProgram(options, program);
     before = TerminalModes(session);
     for (const auto& [prompt, keys] : std::vector<std::pair<std::string, std::string>>{
              {"(введите T)", "b\r"},
@@ -38,53 +42,118 @@ class Faults : public ::testing::Test {
       Type(session, keys);
     }
   }
+  void RunUpTo(const std::string& dataName, const std::string& reportName) {
+    RunUpTo({dir.path(), "", false}, TrafoBinary(), dataName, reportName);
+  }
 
-  std::string dir;
+  TempDir dir;
   PtySession session;
   termios before{};
 };
 
+// A place where the user nobody can run the program and read the data, with a folder that it
+// cannot write; not needed (and the run is the test's own user) when the test does not run as
+// root, since root could write there.
+struct UnprivilegedPlace {
+  UnprivilegedPlace() {
+    if (getuid() != 0) {
+      own = std::make_unique<TempDir>();
+      options.workdir = own->path();
+    } else {
+      try {
+        shared = std::make_unique<TempDir>(TempDir::Access::kShared);
+        program = std::make_unique<SharedProgram>(TrafoBinary());
+        missing = NobodyCannotRun(program->path());
+      } catch (const std::exception& e) {
+        missing = e.what();
+      }
+      if (!missing.empty()) return;
+      options.workdir = shared->path();
+      programPath = program->path();
+      options.asNobody = true;
+    }
+    WriteFile(options.workdir + "/data.txt", kSampleData);
+    chmod((options.workdir + "/data.txt").c_str(), 0644);
+    mkdir((options.workdir + "/locked").c_str(), 0555);
+  }
+  std::unique_ptr<TempDir> own, shared;
+  std::unique_ptr<SharedProgram> program;
+  std::string missing;  // why the program cannot run as nobody here
+  PtyOptions options{"", "", false};
+  std::string programPath = TrafoBinary();
+};
+
 TEST_F(Faults, FilesThatCannotBeUsedStopWithTheSystemsNumber) {
-  mkdir((dir + "/locked").c_str(), 0555);
-  mkdir((dir + "/folder").c_str(), 0755);
+  mkdir(dir.Path("folder").c_str(), 0755);
+  const UnprivilegedPlace unprivileged;
+  const int full = open("/dev/full", O_WRONLY);
+  const std::string noFullDevice = full >= 0 ? "" : "there is no /dev/full here";
+  if (full >= 0) close(full);
+  const std::string none;
   struct Row {
     const char* what;
+    PtyOptions options;
+    std::string program;
     std::string data;
     std::string report;
-    bool asNobody;
+    const std::string& missing;  // empty, or why this system cannot run the row
     const char* message;
     int status;
   };
   const Row rows[] = {
-      {"a report in a folder without write permission", "data.txt", "locked/report.txt", true,
+      {"a report in a folder without write permission", unprivileged.options,
+       unprivileged.programPath, "data.txt", "locked/report.txt", unprivileged.missing,
        "Runtime error 013 at ", 13},
-      {"a full device as the report", "data.txt", "/dev/full", false, "Runtime error 028 at ", 28},
-      {"a folder as the data file", "folder", "", false, "Runtime error 021 at ", 21},
+      {"a full device as the report",
+       {dir.path(), "", false},
+       TrafoBinary(),
+       "data.txt",
+       "/dev/full",
+       noFullDevice,
+       "Runtime error 028 at ",
+       28},
+      {"a folder as the data file",
+       {dir.path(), "", false},
+       TrafoBinary(),
+       "folder",
+       "",
+       none,
+       "Runtime error 021 at ",
+       21},
   };
+  std::string notRun;
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    RunUpTo(row.data, row.report, row.asNobody);
+    if (!row.missing.empty()) {
+      notRun += std::string(row.what) + " (" + row.missing + "); ";
+      continue;
+    }
+    RunUpTo(row.options, row.program, row.data, row.report);
     EXPECT_TRUE(WaitFor(session, row.message)) << session.screen;
     EXPECT_EQ(WaitExit(session), row.status);
     EXPECT_TRUE(SameModes(TerminalModes(session), before));
     Close(session);
   }
+  if (!notRun.empty()) GTEST_SKIP() << "not run here: " << notRun;
 }
 
 TEST_F(Faults, OnlyTheFirst79CharactersOfANameAreUsed) {
   const std::string name79(79, 'n');
-  WriteFile(dir + "/" + name79, kSampleData);
-  RunUpTo(name79 + "-ignored", "report-" + std::string(90, 'r'));
+  WriteFile(dir.Path(name79), kSampleData);
+  const std::string typedReport = "report-" + std::string(90, 'r');
+  RunUpTo(name79 + "-ignored", typedReport);
   ASSERT_TRUE(WaitFor(session, "Для выхода нажми любую клавишу ...")) << session.screen;
   // The message repeats the name as typed; the file carries its first 79 characters.
-  EXPECT_NE(session.screen.find("report-" + std::string(90, 'r')), std::string::npos);
+  EXPECT_NE(session.screen.find(typedReport), std::string::npos);
   Type(session, "\r");
   EXPECT_EQ(WaitExit(session), 0);
-  EXPECT_EQ(ReadFile(dir + "/report-" + std::string(72, 'r')).size() > 0, true);
+  const std::string report = ReadFile(dir.Path(typedReport.substr(0, 79)));
+  EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 19) << "the whole report";
+  EXPECT_FALSE(std::filesystem::exists(dir.Path(typedReport)));
 }
 
 TEST_F(Faults, TerminalClosingEndsTheRun) {
-  session = StartTrafo({dir, ""});
+  session = StartTrafo({dir.path(), "", false});
   ASSERT_TRUE(WaitFor(session, "(введите T)"));
   close(session.master);
   session.master = -1;

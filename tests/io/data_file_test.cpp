@@ -8,17 +8,15 @@
 #include <sstream>
 #include <string>
 
+#include "tests/testing/stop_code.h"
+#include "tests/testing/temp_dir.h"
+
 namespace trafo {
 namespace {
 
 class DataFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char name[] = "/tmp/trafo-data-XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    dir = name;
-  }
-  std::string Path(const std::string& name) const { return dir + "/" + name; }
+  std::string Path(const std::string& name) const { return dir.Path(name); }
   void Write(const std::string& name, const std::string& bytes) const {
     std::ofstream(Path(name), std::ios::binary) << bytes;
   }
@@ -27,16 +25,11 @@ class DataFile : public ::testing::Test {
     text << std::ifstream(Path(name), std::ios::binary).rdbuf();
     return text.str();
   }
-  std::string dir;
+  testing::TempDir dir;
 };
 
-int StopCode(Problem& run, const std::string& path) {
-  try {
-    ReadDataFile(run, path);
-  } catch (const RuntimeStop& stop) {
-    return stop.code;
-  }
-  return 0;
+int ReadStopCode(Problem& run, const std::string& path) {
+  return StopCode([&] { ReadDataFile(run, path); });
 }
 
 // 23 lines with the values 1 ... 28 (parameters 1 to 18, then the bound pairs) and `end` after
@@ -46,7 +39,10 @@ std::string Numbered(const std::string& end) {
   int value = 1;
   for (int line = 0; line < 23; ++line) {
     text += std::to_string(value++);
-    if (line >= 18) text += " " + std::to_string(value++);
+    if (line >= 18) {
+      text += ' ';
+      text += std::to_string(value++);
+    }
     text += end;
   }
   return text;
@@ -128,9 +124,9 @@ TEST_F(DataFile, ReadsAnyLineEndsSpacingAndComments) {
 TEST_F(DataFile, BadTokenAndMissingFileStop) {
   Write("bad.txt", "0.3\r\n0,95\r\n");
   Problem run;
-  EXPECT_EQ(StopCode(run, Path("bad.txt")), 106);
-  EXPECT_EQ(StopCode(run, Path("missing.txt")), ENOENT);
-  EXPECT_EQ(StopCode(run, dir), EISDIR);  // a folder opens, but cannot be read
+  EXPECT_EQ(ReadStopCode(run, Path("bad.txt")), 106);
+  EXPECT_EQ(ReadStopCode(run, Path("missing.txt")), ENOENT);
+  EXPECT_EQ(ReadStopCode(run, dir.path()), EISDIR);  // a folder opens, but cannot be read
 }
 
 }  // namespace

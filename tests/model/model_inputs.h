@@ -2,11 +2,11 @@
 #pragma once
 
 #include <cstdio>
-#include <functional>
 #include <string>
 
 #include "model/shell_model.h"
 #include "model/toroid_model.h"
+#include "tests/testing/stop_code.h"
 
 namespace trafo {
 
@@ -51,16 +51,6 @@ inline ModelInput WorkedExample(Criterion criterion = Criterion::kMass) {
 inline void Evaluate(TransformerType type, const ModelInput& in, DesignQuantities& out) {
   if (type == TransformerType::kShell) ShellModel(in.p, in.criterion, in.v, in.GM, out);
   if (type == TransformerType::kToroidal) ToroidModel(in.p, in.criterion, in.v, in.GM, out);
-}
-
-// The code of the run-time stop that f raises, 0 when it runs through.
-inline int StopCode(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const RuntimeStop& stop) {
-    return stop.code;
-  }
-  return 0;
 }
 
 // Distinct values in every field, to see which fields a model wrote.

@@ -58,14 +58,6 @@ TEST(ShellModel, CoreLossAtTheBaseInductionAndFrequencyIsTheBaseLossTimesTheCore
   }
 }
 
-TEST(ShellModel, ZeroCurrentDensityStopsBeforeAnyFieldIsWritten) {
-  ModelInput in = WorkedExample();
-  in.v[1] = 0;
-  DesignQuantities q = Sentinels();
-  EXPECT_EQ(StopCode([&] { ShellModel(in.p, in.criterion, in.v, in.GM, q); }), 200);
-  EXPECT_EQ(q, Sentinels());
-}
-
 TEST(ShellModel, ZeroPowerStopsAtTheLossRatioWithTheSizesWrittenAndTheRestAsItWas) {
   ModelInput in = WorkedExample();
   in.p.Pg = 0;

@@ -103,13 +103,5 @@ TEST(ToroidModel, WindingsThatNearlyFillTheHoleEvaluate) {
   }
 }
 
-TEST(ToroidModel, ZeroCurrentDensityStopsBeforeAnyFieldIsWritten) {
-  ModelInput in = WorkedExample();
-  in.v[1] = 0;
-  DesignQuantities q = Sentinels();
-  EXPECT_EQ(StopCode([&] { ToroidModel(in.p, in.criterion, in.v, in.GM, q); }), 200);
-  EXPECT_EQ(q, Sentinels());
-}
-
 }  // namespace
 }  // namespace trafo

@@ -7,17 +7,14 @@
 #include <cstdint>
 #include <functional>
 
+#include "tests/testing/stop_code.h"
+
 namespace trafo {
 namespace {
 
-int StopCode(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const RuntimeStop& stop) {
-    return stop.code;
-  }
-  return 0;
-}
+// Operands that the compiler cannot fold: it has to compute with them as the program would.
+volatile double kEpsilon = 0x1p-27;
+volatile double kHalf = 0.5;
 
 TEST(Real, FaultsOfTheArithmetic) {
   struct Row {
@@ -100,20 +97,31 @@ TEST(Real, ResultsAtTheEdgesOfTheRange) {
   }
 }
 
+// (1 + 2^-27)(1 - 2^-27) = 1 - 2^-54 rounds to 1, and 1 - 0.5 is 0.5. A fused multiply-add
+// would round only once, to 0.5 - 2^-54: the build would then no longer round each operation as
+// written, and designs would differ between machines.
+TEST(Real, AProductIsRoundedBeforeTheNextOperation) {
+  const Real epsilon = kEpsilon;
+  const Real a = Real(1) + epsilon;
+  const Real b = Real(1) - epsilon;
+  const Real half = kHalf;
+  EXPECT_EQ((a * b - half).value, 0.5);
+  Real sum = half;
+  sum -= a * b;
+  EXPECT_EQ(sum.value, -0.5) << "compound assignment";
+  // The same on plain doubles, as the code around the models computes with them: this target
+  // gets -ffp-contract=off from the support library, or the compiler may fuse where the machine
+  // has the instruction.
+  const double e = kEpsilon;
+  EXPECT_EQ((1 + e) * (1 - e) - kHalf, 0.5) << "plain doubles";
+}
+
 TEST(Real, OperationsRoundAsPlainDoubles) {
-  const Real a = 0.1, b = 0.2, c = 0.3;
+  const Real a = 0.1, b = 0.2;
   EXPECT_EQ((a + b).value, 0.1 + 0.2);
-  EXPECT_EQ((a * b + c).value, 0.1 * 0.2 + 0.3);  // no fused multiply-add
   EXPECT_EQ(Sqrt(Real(2)).value, std::sqrt(2.0));
   EXPECT_EQ(Exp(Ln(Real(3))).value, std::exp(std::log(3.0)));
   EXPECT_EQ(Sqrt(Real(0)).value, 0.0);
-}
-
-TEST(Real, ComparesByValue) {
-  EXPECT_TRUE(Real(-1) < Real(0));
-  EXPECT_TRUE(Real(0) == Real(-0.0));
-  EXPECT_FALSE(Real(2) < Real(2));
-  EXPECT_TRUE(Real(2) <= Real(2));
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 
 #include <cerrno>
 
-#include "text/cp866.h"
 #include "support/stop.h"
+#include "text/cp866.h"
 
 namespace trafo {
 namespace {

@@ -13,12 +13,24 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "terminal/console.h"
 #include "support/stop.h"
-#include "tests/terminal/pseudo_terminal.h"
+#include "terminal/console.h"
+#include "tests/testing/pty.h"
 
 namespace trafo {
 namespace {
+
+using testing::ClosePseudoTerminal;
+using testing::DrainMaster;
+using testing::InKeyMode;
+using testing::milliseconds;
+using testing::ModesOf;
+using testing::OpenPseudoTerminal;
+using testing::PseudoTerminal;
+using testing::SameModes;
+using testing::StartChild;
+using testing::WaitChild;
+using testing::WaitUntil;
 
 constexpr milliseconds kChildLimit{5000};
 constexpr int kChildBroke = 42;
@@ -33,6 +45,7 @@ bool TakeAsControllingTerminal(const PseudoTerminal& pty) {
 }
 
 TEST(ConsoleProcess, WaitKeyOnTheControllingTerminal) {
+  if (const std::string why = testing::PseudoTerminalsMissing(); !why.empty()) GTEST_SKIP() << why;
   ASSERT_TRUE(kCLocale);
   const struct {
     std::string key;
@@ -75,6 +88,7 @@ TEST(ConsoleProcess, WaitKeyOnTheControllingTerminal) {
 }
 
 TEST(ConsoleProcess, AnEndingSignalRestoresTheTerminalFirst) {
+  if (const std::string why = testing::PseudoTerminalsMissing(); !why.empty()) GTEST_SKIP() << why;
   ASSERT_TRUE(kCLocale);
   for (const int signal : {SIGTERM, SIGQUIT}) {
     PseudoTerminal pty = OpenPseudoTerminal();

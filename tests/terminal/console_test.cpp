@@ -15,12 +15,23 @@
 #include <pthread.h>
 #include <unistd.h>
 
-#include "text/cp866.h"
 #include "support/stop.h"
-#include "tests/terminal/pseudo_terminal.h"
+#include "tests/testing/pty.h"
+#include "text/cp866.h"
 
 namespace trafo {
 namespace {
+
+using testing::ClosePseudoTerminal;
+using testing::DrainMaster;
+using testing::InKeyMode;
+using testing::milliseconds;
+using testing::ModesOf;
+using testing::OpenPseudoTerminal;
+using testing::PseudoTerminal;
+using testing::SameModes;
+using testing::TypeDuring;
+using testing::WaitUntil;
 
 // The tests run under a C locale, whose plain ASCII the console takes as UTF-8.
 const bool kCLocale = [] { return setenv("LC_ALL", "C", 1) == 0; }();
@@ -37,6 +48,8 @@ class ConsoleTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(kCLocale);
+    if (const std::string why = testing::PseudoTerminalsMissing(); !why.empty())
+      GTEST_SKIP() << why;
     pty = OpenPseudoTerminal();
     ASSERT_GE(pty.slave, 0);
     ConsoleOpenOn(con, pty.slave);

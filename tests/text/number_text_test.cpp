@@ -3,11 +3,11 @@
 #include <cmath>
 #include <string>
 
+#include "tests/testing/stop_code.h"
+#include "text/file_access.h"
+#include "text/number_text.h"
 #include "text/text_in.h"
 #include "text/text_out.h"
-#include "text/number_text.h"
-#include "text/file_access.h"
-#include "tests/support/stop_code.h"
 
 namespace trafo {
 namespace {
@@ -66,7 +66,7 @@ TEST(ReadReal, TokensOfOneRead) {
   for (const Row& row : rows) {
     TextIn in = TextInFromString(row.text);
     Real value;
-    EXPECT_EQ(StopCodeOf([&] { value = ReadReal(in); }), row.code) << row.why;
+    EXPECT_EQ(StopCode([&] { value = ReadReal(in); }), row.code) << row.why;
     if (row.code == 0) {
       EXPECT_EQ(value.value, row.value) << row.why;
     }

@@ -12,25 +12,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tests/testing/stop_code.h"
+#include "tests/testing/temp_dir.h"
+#include "text/file_access.h"
+#include "text/number_text.h"
 #include "text/text_in.h"
 #include "text/text_out.h"
-#include "text/number_text.h"
-#include "text/file_access.h"
-#include "tests/support/stop_code.h"
 
 namespace trafo {
 namespace {
 
 class TextFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/trafo-text-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
-  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  std::string Path(const std::string& name) const { return dir_.Path(name); }
 
   static void Put(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
@@ -40,7 +34,7 @@ class TextFile : public ::testing::Test {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
   }
 
-  std::string dir_;
+  testing::TempDir dir_;
 };
 
 // Puts `path` in place of descriptor `fd` for the life of the object.
@@ -72,12 +66,12 @@ TEST_F(TextFile, FailuresStopWithTheSystemsErrorNumber) {
       {[&] { OpenRead(missing); }, ENOENT, "reading a file that does not exist"},
       {[&] { CreateWrite(missing); }, ENOENT, "creating in a folder that does not exist"},
       {[&] {
-         TextIn in = OpenRead(dir_);
+         TextIn in = OpenRead(dir_.path());
          (void)ReadReal(in);
        },
        EISDIR, "reading a folder fails at the read, not at the open"},
   };
-  for (const Row& row : rows) EXPECT_EQ(StopCodeOf(row.action), row.code) << row.why;
+  for (const Row& row : rows) EXPECT_EQ(StopCode(row.action), row.code) << row.why;
 }
 
 TEST_F(TextFile, OpenStopNamesTheCallersStatement) {
@@ -166,7 +160,7 @@ TEST_F(TextFile, FullDeviceStopsAtClose) {
   TextOut out = CreateWrite("/dev/full");
   WriteText(out, "text that cannot be stored");
   const int fd = out.fd;
-  const int code = StopCodeOf([&] { CloseFile(out); });
+  const int code = StopCode([&] { CloseFile(out); });
   close(fd);  // the stop left it open, as the process exit would close it
   EXPECT_TRUE(code == ENOSPC || code == kStopPartialWrite) << code;
 }

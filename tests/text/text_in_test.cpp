@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "text/file_access.h"
+#include "text/number_text.h"
 #include "text/text_in.h"
 #include "text/text_out.h"
-#include "text/number_text.h"
-#include "text/file_access.h"
 
 namespace trafo {
 namespace {

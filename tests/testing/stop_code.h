@@ -1,15 +1,17 @@
 // The code of the run-time stop that a piece of code raises, for the tables of the tests.
 #pragma once
 
+#include <utility>
+
 #include "support/stop.h"
 
 namespace trafo {
 
-// 0 when f runs through without a stop.
+// The stop's code, 0 when f runs through without a stop.
 template <class F>
-int StopCodeOf(F&& f) {
+int StopCode(F&& f) {
   try {
-    f();
+    std::forward<F>(f)();
   } catch (const RuntimeStop& stop) {
     return stop.code;
   }
