@@ -12,9 +12,10 @@
 
 namespace trafo::batch {
 
-// Calls compute(i) for i = 0 ... count-1 on `jobs` threads and deliver(result) on the calling
-// thread, in the order of i. An exception of compute is thrown here when its item's turn comes;
-// one of deliver ends the run at once. Either way the threads are stopped and joined first.
+// Calls compute(i) for i = 0 ... count-1 on `jobs` threads (the calling thread and jobs-1 more)
+// and deliver(result) on the calling thread, in the order of i. An exception of compute is thrown
+// here when its item's turn comes; one of deliver ends the run at once. Either way the other
+// threads are stopped and joined first.
 template <typename T, typename Compute, typename Deliver>
 void RunInOrder(long long count, int jobs, Compute compute, Deliver deliver) {
   struct Slot {
@@ -26,34 +27,44 @@ void RunInOrder(long long count, int jobs, Compute compute, Deliver deliver) {
   const long long window = 4LL * (jobs > 0 ? jobs : 1);
   std::vector<Slot> slots(static_cast<std::size_t>(window));
   std::mutex mutex;
-  std::condition_variable claimable;  // workers wait for an item within the window
+  std::condition_variable claimable;  // helpers wait for an item within the window
   std::condition_variable finished;   // the caller waits for the item of its turn
   long long next = 0;                 // the next item to claim
   long long delivered = 0;            // items taken out of their slots
   bool cancelled = false;
+  // A wake-up costs more than a short design on some systems: each side is woken only when the
+  // other actually waits for it.
+  int helpersWaiting = 0;
+  long long callerWaitsFor = -1;
 
-  const auto work = [&] {
+  const auto claimableNow = [&] { return next < count && next < delivered + window; };
+  // Computes item i (claimed under the lock, computed without it) and stores its result.
+  const auto computeAndStore = [&](std::unique_lock<std::mutex>& lock, long long i) {
+    lock.unlock();
+    Slot result;
+    try {
+      result.value.emplace(compute(i));
+    } catch (...) {
+      result.error = std::current_exception();
+    }
+    result.done = true;
+    lock.lock();
+    slots[static_cast<std::size_t>(i % window)] = std::move(result);
+  };
+
+  const auto help = [&] {
+    std::unique_lock<std::mutex> lock(mutex);
     for (;;) {
-      long long i = 0;
-      {
-        std::unique_lock<std::mutex> lock(mutex);
-        claimable.wait(lock,
-                       [&] { return cancelled || next >= count || next < delivered + window; });
-        if (cancelled || next >= count) return;
-        i = next++;
+      const auto ready = [&] { return cancelled || next >= count || claimableNow(); };
+      if (!ready()) {
+        ++helpersWaiting;
+        claimable.wait(lock, ready);
+        --helpersWaiting;
       }
-      Slot result;
-      try {
-        result.value.emplace(compute(i));
-      } catch (...) {
-        result.error = std::current_exception();
-      }
-      result.done = true;
-      {
-        std::lock_guard<std::mutex> lock(mutex);
-        slots[static_cast<std::size_t>(i % window)] = std::move(result);
-      }
-      finished.notify_one();
+      if (cancelled || next >= count) return;
+      const long long i = next++;
+      computeAndStore(lock, i);
+      if (callerWaitsFor == i) finished.notify_one();
     }
   };
 
@@ -72,19 +83,29 @@ void RunInOrder(long long count, int jobs, Compute compute, Deliver deliver) {
       for (std::thread& t : threads) t.join();
     }
   } joiner{threads, mutex, cancelled, claimable};
-  for (int k = 0; k < jobs && k < count; ++k) threads.emplace_back(work);
+  for (int k = 1; k < jobs && k < count; ++k) threads.emplace_back(help);
 
   for (long long i = 0; i < count; ++i) {
     Slot slot;
     {
       std::unique_lock<std::mutex> lock(mutex);
       Slot& turn = slots[static_cast<std::size_t>(i % window)];
-      finished.wait(lock, [&] { return turn.done; });
+      // While its item is not ready, the caller computes the next one itself, or waits when the
+      // window is full.
+      while (!turn.done) {
+        if (claimableNow()) {
+          computeAndStore(lock, next++);
+        } else {
+          callerWaitsFor = i;
+          finished.wait(lock, [&] { return turn.done; });
+          callerWaitsFor = -1;
+        }
+      }
       slot = std::move(turn);
       turn = Slot{};
       delivered = i + 1;
+      if (helpersWaiting > 0) claimable.notify_all();
     }
-    claimable.notify_all();
     if (slot.error) std::rethrow_exception(slot.error);
     deliver(*slot.value);
   }
