@@ -49,6 +49,13 @@ done
 awk -v a="$(cat "$work/wall1")" -v b="$(cat "$work/wall4")" 'BEGIN {
   printf "64 designs: -j 1 %.1f ms, -j 4 %.1f ms (medians); speed-up %.2f\n", a * 1000, b * 1000, a / b }'
 
+# The same on 1,024 designs, where the start of the threads weighs less.
+for j in 1 4; do
+  for _ in $(seq 5); do wall -j "$j" "${cpu[@]/F=50:2000:1024/F=50:2000:256}"; done | median >"$work/long$j"
+done
+awk -v a="$(cat "$work/long1")" -v b="$(cat "$work/long4")" 'BEGIN {
+  printf "1024 designs: -j 1 %.0f ms, -j 4 %.0f ms (medians); speed-up %.2f\n", a * 1000, b * 1000, a / b }'
+
 for n in 1000 10000; do
   count=$((n / 4))
   rss=$( { /usr/bin/time -f '%M' "$batch" -t shell,toroid -c mass,volume -f csv \
