@@ -1,0 +1,160 @@
+#include "batch/batch_run.h"
+
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "batch/design_plan.h"
+#include "batch/input_names.h"
+#include "batch/ordered_runner.h"
+#include "batch/output_file.h"
+#include "batch/report_text.h"
+#include "batch/svg_chart.h"
+#include "batch/table_fields.h"
+#include "batch/table_text.h"
+#include "terminal/charset.h"
+
+namespace trafo::batch {
+namespace {
+
+// A design as written: its text, and what the exit status and the chart take from it.
+struct Written {
+  std::string text;   // ready to write
+  std::string cp866;  // a report still to be converted to the terminal's set (after `text`)
+  int stop = 0;
+  ChartPoint point;
+};
+
+void Complain(const std::string& message) {
+  const std::string line = "trafo-batch: " + message + "\n";
+  if (write(STDERR_FILENO, line.data(), line.size()) < 0) {
+    // Nowhere left to tell; the exit status says it.
+  }
+}
+
+Written AsWritten(const BatchOptions& o, bool several, const Outcome& outcome) {
+  Written w;
+  w.stop = outcome.stop ? outcome.stop->code : 0;
+  if (!outcome.c.swept.empty()) w.point.x = outcome.c.swept[0].value;
+  if (outcome.design) {
+    w.point.finished = true;
+    w.point.criterion = outcome.design->q.obj.value;
+    w.point.efficiency = outcome.design->q.kpd.value * 100;
+  }
+  switch (o.format) {
+    case Format::kCsv:
+      w.text = CsvRow(outcome);
+      break;
+    case Format::kJson:
+      w.text = JsonObject(outcome);
+      break;
+    case Format::kReport:
+      if (several) w.text = DesignTitle(outcome) + (o.cp866 ? "\r\n" : "\n");
+      (o.cp866 ? w.text : w.cp866) += Cp866Report(outcome);
+      break;
+  }
+  return w;
+}
+
+// The chart's lines: one per data file, type and criterion, in output order.
+Chart ChartFrame(const Plan& plan) {
+  const BatchOptions& o = *plan.options;
+  Chart chart;
+  const InputName& swept = kInputNames[o.sweeps[0].input];
+  chart.xName = std::string(swept.name);
+  chart.xUnit = std::string(swept.unit);
+  chart.criteria = o.criteria;
+  std::string files;
+  for (const DataSet& d : plan.data) files += (files.empty() ? "" : ", ") + d.name;
+  chart.title = files + ": criterion and efficiency against " + chart.xName;
+  const bool severalFiles = plan.data.size() > 1;
+  int colour = 0;
+  for (const DataSet& d : plan.data) {
+    for (const TransformerType t : o.types) {
+      for (const Criterion c : o.criteria) {
+        ChartSeries s;
+        s.label = (severalFiles ? d.name + " " : "") + std::string(TypeName(t));
+        s.colour = colour;
+        s.criterion = c;
+        chart.series.push_back(std::move(s));
+      }
+      ++colour;
+    }
+  }
+  return chart;
+}
+
+}  // namespace
+
+int RunBatch(const BatchOptions& o) {
+  Plan plan;
+  try {
+    plan = MakePlan(o);
+  } catch (const UsageError& e) {
+    Complain(e.message);
+    return kUsageStatus;
+  }
+
+  OutputFile out, plot;
+  int status = 0;
+  try {
+    void* conversion = nullptr;
+    if (o.format == Format::kReport && !o.cp866) {
+      try {
+        conversion = OpenCp866Conversion(TerminalCharset());
+      } catch (const RuntimeStop& stop) {
+        throw OutputError{"conversion to " + TerminalCharset(), stop.code};
+      }
+    }
+    struct ConversionCloser {
+      void* conversion;
+      ~ConversionCloser() { CloseCp866Conversion(conversion); }
+    } closer{conversion};
+    const LocaleText locale{conversion};
+
+    out = OpenOutput(o.output);
+    if (!o.plot.empty()) plot = OpenOutput(o.plot);
+
+    Chart chart;
+    if (!o.plot.empty()) chart = ChartFrame(plan);
+    const long long perSeries =
+        plan.count / static_cast<long long>(chart.series.empty() ? 1 : chart.series.size());
+
+    if (o.format == Format::kCsv) WriteOutput(out, CsvHeader());
+    if (o.format == Format::kJson) WriteOutput(out, "[\n");
+    const bool several = plan.count > 1;
+    long long index = 0;
+    RunInOrder<Written>(
+        plan.count, o.jobs,
+        [&](long long i) { return AsWritten(o, several, Compute(CaseAt(plan, i))); },
+        [&](Written& w) {
+          if (o.format == Format::kJson) w.text = (index > 0 ? ",\n" : "") + w.text;
+          WriteOutput(out, w.text);
+          if (!w.cp866.empty()) WriteOutput(out, Converted(locale, w.cp866));
+          if (status == 0) status = w.stop;
+          if (!chart.series.empty()) {
+            chart.series[static_cast<std::size_t>(index / perSeries)].points.push_back(w.point);
+          }
+          ++index;
+        });
+    if (o.format == Format::kJson) WriteOutput(out, "\n]\n");
+
+    if (!o.plot.empty()) WriteOutput(plot, SvgChart(chart));
+    CommitOutput(out);
+    if (!o.plot.empty()) CommitOutput(plot);
+  } catch (const OutputError& e) {
+    DiscardOutput(out);
+    DiscardOutput(plot);
+    Complain(e.name + ": " + std::strerror(e.error));
+    return kOutputFailureStatus;
+  } catch (...) {
+    DiscardOutput(out);
+    DiscardOutput(plot);
+    throw;
+  }
+  return status;
+}
+
+}  // namespace trafo::batch

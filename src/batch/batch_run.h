@@ -1,0 +1,15 @@
+// One run of trafo-batch: the designs of the options, written in their format.
+#pragma once
+
+#include "batch/command_line.h"
+
+namespace trafo::batch {
+
+inline constexpr int kOutputFailureStatus = 74;
+
+// Designs and writes everything; returns the exit status: 0, the stop code of the first design
+// that stopped, 64 for too many designs, 74 when an output cannot be written. Messages go to the
+// standard error.
+int RunBatch(const BatchOptions& options);
+
+}  // namespace trafo::batch

@@ -1,0 +1,297 @@
+#include "batch/command_line.h"
+
+#include <sched.h>
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <string_view>
+#include <thread>
+
+#include "batch/input_names.h"
+#include "batch/number_format.h"
+#include "support/real.h"
+
+namespace trafo::batch {
+namespace {
+
+constexpr int kMaxJobs = 1024;
+
+[[noreturn]] void Fail(std::string message) {
+  throw UsageError{std::move(message)};
+}
+
+std::vector<std::string> SplitCommas(const std::string& text) {
+  std::vector<std::string> parts;
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t comma = text.find(',', from);
+    parts.push_back(text.substr(from, comma - from));
+    if (comma == std::string::npos) return parts;
+    from = comma + 1;
+  }
+}
+
+// A comma list of names, each of `known` at most once, in the order given.
+template <typename T, std::size_t N>
+std::vector<T> ReadChoices(const std::string& option, const std::string& text,
+                           const std::pair<std::string_view, T> (&known)[N]) {
+  std::vector<T> chosen;
+  for (const std::string& part : SplitCommas(text)) {
+    std::optional<T> value;
+    for (const auto& [name, v] : known) {
+      if (part == name) value = v;
+    }
+    if (!value) Fail(option + ": unknown value '" + part + "'");
+    for (const T& earlier : chosen) {
+      if (earlier == *value) Fail(option + ": '" + part + "' given twice");
+    }
+    chosen.push_back(*value);
+  }
+  return chosen;
+}
+
+constexpr std::pair<std::string_view, TransformerType> kTypes[] = {
+    {"shell", TransformerType::kShell}, {"toroid", TransformerType::kToroidal}};
+constexpr std::pair<std::string_view, Criterion> kCriteria[] = {{"mass", Criterion::kMass},
+                                                                {"volume", Criterion::kVolume}};
+constexpr std::pair<std::string_view, Format> kFormats[] = {
+    {"report", Format::kReport}, {"csv", Format::kCsv}, {"json", Format::kJson}};
+
+double NumberOf(const std::string& what, const std::string& text) {
+  const std::optional<double> value = ReadValue(text);
+  if (!value) Fail(what + ": '" + text + "' is not a number");
+  return *value;
+}
+
+// A positive whole number in decimal digits.
+std::optional<long> CountOf(std::string_view text) {
+  long value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < 1) return std::nullopt;
+  return value;
+}
+
+// NAME=REST, NAME one of the inputs.
+std::pair<int, std::string> NameAndText(const std::string& option, const std::string& text) {
+  const std::size_t equals = text.find('=');
+  if (equals == std::string::npos) Fail(option + ": '" + text + "' is not NAME=VALUE");
+  const std::string name = text.substr(0, equals);
+  const std::optional<int> input = FindInput(name);
+  if (!input) Fail(option + ": unknown name '" + name + "'");
+  return {*input, text.substr(equals + 1)};
+}
+
+// A value computed between two readable values stays in the range of Real; only a tiny one can
+// come out below it, and it is 0 there as everywhere.
+double InRealRange(double value) {
+  return std::fabs(value) < kMinReal ? 0.0 : value;
+}
+
+struct OptionSpec {
+  std::string_view longName;
+  char shortName;  // 0: none
+  bool takesValue;
+};
+
+constexpr OptionSpec kOptions[] = {
+    {"type", 't', true},   {"criterion", 'c', true}, {"set", 0, true},     {"sweep", 0, true},
+    {"format", 'f', true}, {"encoding", 0, true},    {"search", 0, true},  {"output", 'o', true},
+    {"plot", 0, true},     {"jobs", 'j', true},      {"help", 'h', false}, {"version", 0, false},
+};
+
+}  // namespace
+
+std::vector<double> SweepValues(const std::string& name, const std::string& text) {
+  const std::string what = "--sweep " + name;
+  std::vector<double> values;
+  const std::size_t colon = text.find(':');
+  if (colon == std::string::npos) {
+    for (const std::string& part : SplitCommas(text)) values.push_back(NumberOf(what, part));
+    return values;
+  }
+  const std::size_t second = text.find(':', colon + 1);
+  if (second == std::string::npos) Fail(what + ": '" + text + "' is not FROM:TO:COUNT");
+  const double from = NumberOf(what, text.substr(0, colon));
+  const double to = NumberOf(what, text.substr(colon + 1, second - colon - 1));
+  const std::optional<long> count = CountOf(std::string_view(text).substr(second + 1));
+  if (!count) Fail(what + ": '" + text.substr(second + 1) + "' is not a count of 1 or more");
+  if (*count == 1) {
+    if (from != to) Fail(what + ": one value cannot take both ends " + text.substr(0, second));
+    return {from};
+  }
+  // std::lerp gives both ends exactly and the values in between evenly spaced.
+  for (long k = 0; k < *count; ++k) {
+    const double t = static_cast<double>(k) / static_cast<double>(*count - 1);
+    values.push_back(InRealRange(std::lerp(from, to, t)));
+  }
+  return values;
+}
+
+int ProcessorCount() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) {
+    const int count = CPU_COUNT(&set);
+    if (count > 0) return count;
+  }
+  const unsigned count = std::thread::hardware_concurrency();
+  return count > 0 ? static_cast<int>(count) : 1;
+}
+
+BatchOptions ParseCommandLine(const std::vector<std::string>& args) {
+  BatchOptions o;
+  o.jobs = ProcessorCount();
+  o.search = FindSearchMethod("legacy");
+  std::string encoding;
+  bool optionsEnd = false;
+
+  for (std::size_t k = 0; k < args.size(); ++k) {
+    const std::string& arg = args[k];
+    if (optionsEnd || arg == "-" || arg.size() < 2 || arg[0] != '-') {
+      o.files.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      optionsEnd = true;
+      continue;
+    }
+    // --name, --name=value, -x, -xvalue.
+    const OptionSpec* spec = nullptr;
+    std::optional<std::string> attached;
+    std::string shown;
+    if (arg[1] == '-') {
+      const std::size_t equals = arg.find('=');
+      const std::string_view name = std::string_view(arg).substr(2, equals - 2);
+      for (const OptionSpec& s : kOptions) {
+        if (s.longName == name) spec = &s;
+      }
+      shown = "--" + std::string(name);
+      if (spec == nullptr) Fail("unknown option '" + shown + "'");
+      if (equals != std::string::npos) {
+        if (!spec->takesValue) Fail(shown + " takes no value");
+        attached = arg.substr(equals + 1);
+      }
+    } else {
+      for (const OptionSpec& s : kOptions) {
+        if (s.shortName == arg[1]) spec = &s;
+      }
+      shown = arg.substr(0, 2);
+      if (spec == nullptr) Fail("unknown option '" + shown + "'");
+      if (arg.size() > 2) {
+        if (!spec->takesValue) Fail(shown + " takes no value");
+        attached = arg.substr(2);
+      }
+    }
+    std::string value;
+    if (spec->takesValue) {
+      if (attached) {
+        value = *attached;
+      } else if (k + 1 < args.size()) {
+        value = args[++k];
+      } else {
+        Fail(shown + " needs a value");
+      }
+    }
+
+    const std::string_view name = spec->longName;
+    if (name == "type") {
+      o.types = ReadChoices(shown, value, kTypes);
+    } else if (name == "criterion") {
+      o.criteria = ReadChoices(shown, value, kCriteria);
+    } else if (name == "format") {
+      const std::vector<Format> formats = ReadChoices(shown, value, kFormats);
+      if (formats.size() != 1) Fail(shown + ": one format only");
+      o.format = formats[0];
+    } else if (name == "encoding") {
+      if (value != "cp866" && value != "locale") Fail(shown + ": unknown value '" + value + "'");
+      encoding = value;
+    } else if (name == "search") {
+      o.search = FindSearchMethod(value);
+      if (o.search == nullptr) {
+        Fail(shown + ": unknown search '" + value + "' (known: " + SearchMethodNames() + ")");
+      }
+    } else if (name == "set") {
+      const auto [input, text] = NameAndText(shown, value);
+      const double number = NumberOf(shown + " " + std::string(kInputNames[input].name), text);
+      std::erase_if(o.overrides, [input](const Override& e) { return e.input == input; });
+      o.overrides.push_back({input, number});
+    } else if (name == "sweep") {
+      const auto [input, text] = NameAndText(shown, value);
+      for (const Sweep& earlier : o.sweeps) {
+        if (earlier.input == input) {
+          Fail(shown + ": '" + std::string(kInputNames[input].name) + "' swept twice");
+        }
+      }
+      o.sweeps.push_back({input, SweepValues(std::string(kInputNames[input].name), text)});
+    } else if (name == "output") {
+      if (value.empty()) Fail(shown + " needs a file name");
+      o.output = value == "-" ? "" : value;
+    } else if (name == "plot") {
+      if (value.empty() || value == "-") Fail(shown + " needs a file name");
+      o.plot = value;
+    } else if (name == "jobs") {
+      const std::optional<long> jobs = CountOf(value);
+      if (!jobs || *jobs > kMaxJobs) {
+        Fail(shown + ": '" + value + "' is not a number of jobs from 1 to " +
+             std::to_string(kMaxJobs));
+      }
+      o.jobs = static_cast<int>(*jobs);
+    } else if (name == "help") {
+      o.help = true;
+    } else if (name == "version") {
+      o.version = true;
+    }
+  }
+  if (o.help || o.version) return o;
+
+  if (o.types.empty()) Fail("no transformer type: give -t shell, -t toroid or both");
+  if (o.criteria.empty()) Fail("no criterion: give -c mass, -c volume or both");
+  if (o.files.empty()) Fail("no data file (- reads the standard input)");
+  int standardInputs = 0;
+  for (const std::string& file : o.files) standardInputs += file == "-" ? 1 : 0;
+  if (standardInputs > 1) Fail("the standard input (-) can be read only once");
+  for (const Override& set : o.overrides) {
+    for (const Sweep& sweep : o.sweeps) {
+      if (set.input == sweep.input) {
+        Fail("'" + std::string(kInputNames[set.input].name) + "' is both set and swept");
+      }
+    }
+  }
+  if (encoding == "cp866") {
+    if (o.format != Format::kReport) Fail("--encoding applies to the report format only");
+    o.cp866 = true;
+  }
+  if (!o.plot.empty()) {
+    if (o.sweeps.size() != 1) Fail("--plot needs exactly one --sweep");
+    if (o.plot == o.output) Fail("--plot and --output name the same file");
+  }
+  return o;
+}
+
+std::string HelpText() {
+  return R"(Usage: trafo-batch [OPTIONS] DATAFILE...
+Designs single-phase power transformers from data files of trafo (- is the standard input).
+
+  -t, --type shell|toroid        transformer type; a comma list designs each (required)
+  -c, --criterion mass|volume    minimum specific mass or volume; a comma list (required)
+      --set NAME=VALUE           override a parameter (Ko ... F) or bound (b_lo ... z_hi)
+                                 of every data file; repeatable
+      --sweep NAME=FROM:TO:COUNT COUNT evenly spaced values, both ends included
+      --sweep NAME=V1,V2,...     the values listed; several sweeps design every
+                                 combination, the first varying slowest
+  -f, --format report|csv|json   output format (default report)
+      --encoding locale|cp866    the report in the terminal's character set (default)
+                                 or in code page 866 with CR LF, as trafo writes it
+      --search NAME              design method (default legacy)
+  -o, --output FILE              write to FILE, whole or not at all (default: standard output)
+      --plot FILE.svg            chart of the criterion and efficiency over the one sweep
+  -j, --jobs N                   designs computed at once (default: the processors)
+  -h, --help                     show this help and exit
+      --version                  show the version and exit
+
+Exit status: 0 when every design ended normally, the stop code of the first design
+that stopped, 64 for a usage error, 74 when the output cannot be written.
+)";
+}
+
+}  // namespace trafo::batch

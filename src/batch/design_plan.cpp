@@ -1,0 +1,85 @@
+#include "batch/design_plan.h"
+
+#include "io/data_file.h"
+
+namespace trafo::batch {
+namespace {
+
+long long Multiplied(long long count, std::size_t factor) {
+  if (count > kMaxDesigns / static_cast<long long>(factor)) {
+    throw UsageError{"more than " + std::to_string(kMaxDesigns) + " designs"};
+  }
+  return count * static_cast<long long>(factor);
+}
+
+}  // namespace
+
+Plan MakePlan(const BatchOptions& options) {
+  Plan plan;
+  plan.options = &options;
+  long long perFile = Multiplied(1, options.types.size() * options.criteria.size());
+  for (const Sweep& sweep : options.sweeps) perFile = Multiplied(perFile, sweep.values.size());
+  plan.count = Multiplied(perFile, options.files.size());
+
+  for (const std::string& name : options.files) {
+    DataSet set;
+    set.name = name;
+    try {
+      ReadDataFile(set.problem, name == "-" ? std::string_view() : std::string_view(name));
+    } catch (const RuntimeStop& stop) {
+      set.readStop = stop;
+    }
+    for (const Override& o : options.overrides) InputAt(set.problem, o.input) = o.value;
+    plan.data.push_back(std::move(set));
+  }
+  return plan;
+}
+
+DesignCase CaseAt(const Plan& plan, long long index) {
+  const BatchOptions& o = *plan.options;
+  DesignCase c;
+  c.index = index;
+  // The index in mixed radix, the last sweep least significant.
+  long long rest = index;
+  c.swept.resize(o.sweeps.size());
+  for (std::size_t s = o.sweeps.size(); s-- > 0;) {
+    const long long n = static_cast<long long>(o.sweeps[s].values.size());
+    c.swept[s] = {o.sweeps[s].input, o.sweeps[s].values[static_cast<std::size_t>(rest % n)]};
+    rest /= n;
+  }
+  const long long criteria = static_cast<long long>(o.criteria.size());
+  const long long types = static_cast<long long>(o.types.size());
+  const Criterion criterion = o.criteria[static_cast<std::size_t>(rest % criteria)];
+  rest /= criteria;
+  const TransformerType type = o.types[static_cast<std::size_t>(rest % types)];
+  rest /= types;
+  c.data = &plan.data[static_cast<std::size_t>(rest)];
+  c.search = o.search;
+
+  c.problem = c.data->problem;
+  c.problem.type = type;
+  c.problem.criterion = criterion;
+  for (const SweptValue& s : c.swept) InputAt(c.problem, s.input) = s.value;
+  // A file that was not read knows only what the command line gives.
+  c.known.fill(!c.data->readStop);
+  for (const Override& set : o.overrides) c.known[set.input] = true;
+  for (const Sweep& sweep : o.sweeps) c.known[sweep.input] = true;
+  return c;
+}
+
+Outcome Compute(DesignCase c) {
+  Outcome outcome;
+  if (c.data->readStop) {
+    outcome.stop = c.data->readStop;
+  } else {
+    try {
+      outcome.design = c.search->design(c.problem);
+    } catch (const RuntimeStop& stop) {
+      outcome.stop = stop;
+    }
+  }
+  outcome.c = std::move(c);
+  return outcome;
+}
+
+}  // namespace trafo::batch

@@ -1,0 +1,67 @@
+// The designs of one run, in output order: each data file, within it each type, then each
+// criterion, then each combination of the swept values (the first sweep varying slowest).
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "batch/command_line.h"
+#include "batch/input_names.h"
+#include "model/records.h"
+#include "optim/design_transformer.h"
+#include "support/stop.h"
+
+namespace trafo::batch {
+
+// A data file as read, with the --set values applied. A file that cannot be read keeps its stop,
+// which every design of that file then ends with.
+struct DataSet {
+  std::string name;
+  Problem problem;
+  std::optional<RuntimeStop> readStop;
+};
+
+struct Plan {
+  const BatchOptions* options = nullptr;
+  std::vector<DataSet> data;
+  long long count = 0;  // designs in all
+};
+
+// The value that one sweep gives a design.
+struct SweptValue {
+  int input = 0;
+  double value = 0;
+};
+
+// One design to compute.
+struct DesignCase {
+  long long index = 0;
+  const DataSet* data = nullptr;
+  const SearchMethod* search = nullptr;
+  Problem problem;                        // type, criterion and swept values filled in
+  std::vector<SweptValue> swept;          // one for each sweep, in the order of the sweeps
+  std::array<bool, kInputCount> known{};  // inputs whose values are known (all, unless unread)
+};
+
+// What became of a design: the design, or the stop it ended with.
+struct Outcome {
+  DesignCase c;
+  std::optional<Design> design;
+  std::optional<RuntimeStop> stop;
+};
+
+// The most designs one run takes on.
+inline constexpr long long kMaxDesigns = 1'000'000'000;
+
+// Reads the data files (on the calling thread, in order; the standard input once). Throws
+// UsageError when the run would exceed kMaxDesigns.
+Plan MakePlan(const BatchOptions& options);
+
+DesignCase CaseAt(const Plan& plan, long long index);
+
+// Designs the case with the search of the options, or takes over the data file's stop.
+Outcome Compute(DesignCase c);
+
+}  // namespace trafo::batch

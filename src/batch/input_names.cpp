@@ -1,0 +1,26 @@
+#include "batch/input_names.h"
+
+namespace trafo::batch {
+
+std::optional<int> FindInput(std::string_view name) {
+  for (int k = 0; k < kInputCount; ++k) {
+    if (kInputNames[k].name == name) return k;
+  }
+  return std::nullopt;
+}
+
+Real& InputAt(Problem& problem, int index) {
+  if (index < kParameterCount) return ParameterAt(problem.params, index);
+  const int bound = index - kParameterCount;
+  DesignVector& side = bound % 2 == 0 ? problem.box.Lo : problem.box.Hi;
+  return side[bound / 2];
+}
+
+Real InputAt(const Problem& problem, int index) {
+  if (index < kParameterCount) return ParameterAt(problem.params, index);
+  const int bound = index - kParameterCount;
+  const DesignVector& side = bound % 2 == 0 ? problem.box.Lo : problem.box.Hi;
+  return side[bound / 2];
+}
+
+}  // namespace trafo::batch

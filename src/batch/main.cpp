@@ -1,0 +1,35 @@
+// trafo-batch: designs transformers from trafo's data files, from the command line.
+#include <unistd.h>
+
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "batch/batch_run.h"
+#include "batch/command_line.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  trafo::batch::BatchOptions options;
+  try {
+    options = trafo::batch::ParseCommandLine(args);
+  } catch (const trafo::batch::UsageError& e) {
+    std::fprintf(stderr, "trafo-batch: %s\n", e.message.c_str());
+    return trafo::batch::kUsageStatus;
+  }
+  if (options.help) {
+    std::fputs(trafo::batch::HelpText().c_str(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : trafo::batch::kOutputFailureStatus;
+  }
+  if (options.version) {
+    std::fputs("trafo-batch " TRAFO_VERSION "\n", stdout);
+    return std::fflush(stdout) == 0 ? 0 : trafo::batch::kOutputFailureStatus;
+  }
+  try {
+    return trafo::batch::RunBatch(options);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "trafo-batch: %s\n", e.what());
+    return 70;  // an internal failure, such as memory exhausted
+  }
+}

@@ -1,0 +1,39 @@
+#include "batch/report_text.h"
+
+#include "batch/number_format.h"
+#include "batch/table_fields.h"
+#include "io/report.h"
+#include "terminal/charset.h"
+#include "text/text_out.h"
+
+namespace trafo::batch {
+
+std::string DesignTitle(const Outcome& outcome) {
+  const DesignCase& c = outcome.c;
+  std::string title = c.data->name + ": " + std::string(TypeName(c.problem.type)) + ", " +
+                      std::string(CriterionName(c.problem.criterion));
+  for (const SweptValue& s : c.swept) {
+    title += ", " + std::string(kInputNames[s.input].name) + "=" + Shortest(s.value);
+  }
+  return title;
+}
+
+std::string Cp866Report(const Outcome& outcome) {
+  if (outcome.stop) return StopMessage(*outcome.stop);
+  TextOut text = TextOutToString();
+  WriteReport(outcome.c.problem, *outcome.design, text);
+  return text.buffer;
+}
+
+std::string Converted(const LocaleText& locale, const std::string& cp866) {
+  const std::string text = ConvertCp866(locale.conversion, cp866);
+  std::string lines;
+  lines.reserve(text.size());
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    if (text[k] == '\r' && k + 1 < text.size() && text[k + 1] == '\n') continue;
+    lines += text[k];
+  }
+  return lines;
+}
+
+}  // namespace trafo::batch

@@ -1,0 +1,24 @@
+// The report format: trafo's 19-line report of each design, or its stop line.
+#pragma once
+
+#include <string>
+
+#include "batch/design_plan.h"
+
+namespace trafo::batch {
+
+// The line that names a design among several: "FILE: TYPE, CRITERION[, NAME=VALUE...]", without
+// its line end. The file name keeps its bytes.
+std::string DesignTitle(const Outcome& outcome);
+
+// The report of the design in code page 866 with CR LF, exactly as trafo writes its report file,
+// or the stop line "Runtime error NNN at XXXX:YYYY." with CR LF.
+std::string Cp866Report(const Outcome& outcome);
+
+// Text in code page 866 with CR LF, turned into a character set with LF line ends.
+struct LocaleText {
+  void* conversion = nullptr;  // from OpenCp866Conversion
+};
+std::string Converted(const LocaleText& locale, const std::string& cp866);
+
+}  // namespace trafo::batch

@@ -1,0 +1,24 @@
+// The design functions that --search names.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "model/records.h"
+#include "optim/design_transformer.h"
+
+namespace trafo::batch {
+
+using DesignFunction = Design (*)(const Problem&);
+
+struct SearchMethod {
+  std::string_view name;
+  DesignFunction design;
+};
+
+// The method of that name; nullptr for a name that is not in the table.
+const SearchMethod* FindSearchMethod(std::string_view name);
+// The names of the table, separated by ", ", for a message.
+std::string SearchMethodNames();
+
+}  // namespace trafo::batch

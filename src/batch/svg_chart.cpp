@@ -1,0 +1,268 @@
+#include "batch/svg_chart.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "batch/nice_scale.h"
+#include "batch/utf8_text.h"
+
+namespace trafo::batch {
+namespace {
+
+constexpr double kWidth = 900;
+constexpr double kLeft = 110;  // the plot area's left edge: tick labels and the axis label
+constexpr double kRight = 790;
+constexpr double kPlotHeight = 300;
+constexpr double kLegendRow = 22;
+constexpr double kCharWidth = 7;  // an estimate for laying out the legend in 12 px text
+
+// Colours that stay apart in print and for the common colour blindnesses.
+constexpr const char* kColours[] = {"#0072b2", "#d55e00", "#009e73", "#cc79a7",
+                                    "#e69f00", "#56b4e9", "#000000", "#f0e442"};
+
+std::string Num(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", v);
+  return text;
+}
+
+// Text for an element or attribute: UTF-8, markup characters escaped, no control characters.
+std::string Escaped(std::string_view raw) {
+  std::string out;
+  for (const char c : ValidUtf8(raw)) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        if (static_cast<unsigned char>(c) >= 0x20 || c == '\t') out += c;
+    }
+  }
+  return out;
+}
+
+std::string Colour(int k) {
+  return kColours[static_cast<std::size_t>(k) % std::size(kColours)];
+}
+
+struct CriterionText {
+  std::string symbol;
+  std::string axis;
+  std::string unit;
+};
+
+CriterionText TextOf(Criterion c) {
+  if (c == Criterion::kMass) return {"Ves", "Specific mass Ves", "kg/(V·A)"};
+  return {"Vmin", "Specific volume Vmin", "m³/(V·A)"};
+}
+
+// "name, 10³ unit", "name, unit" or "name".
+std::string AxisLabel(const std::string& name, int exponent, const std::string& unit) {
+  std::string tail = ExponentText(exponent);
+  if (!tail.empty()) tail.erase(0, 1);
+  if (!unit.empty()) tail += (tail.empty() ? "" : " ") + unit;
+  return tail.empty() ? name : name + ", " + tail;
+}
+
+struct Range {
+  double min = 0;
+  double max = 0;
+  bool any = false;
+  void Add(double v) {
+    min = any ? std::fmin(min, v) : v;
+    max = any ? std::fmax(max, v) : v;
+    any = true;
+  }
+};
+
+struct Frame {
+  double top = 0;
+  double bottom = 0;
+  Scale x, left, right;
+  double X(double v) const { return kLeft + (v - x.lo) / (x.hi - x.lo) * (kRight - kLeft); }
+  double YLeft(double v) const {
+    return bottom - (v - left.lo) / (left.hi - left.lo) * kPlotHeight;
+  }
+  double YRight(double v) const {
+    return bottom - (v - right.lo) / (right.hi - right.lo) * kPlotHeight;
+  }
+};
+
+void Text(std::string& svg, double x, double y, const std::string& anchor, const std::string& text,
+          const std::string& extra = "") {
+  svg += "<text x=\"" + Num(x) + "\" y=\"" + Num(y) + "\" text-anchor=\"" + anchor + "\"" + extra +
+         ">" + Escaped(text) + "</text>\n";
+}
+
+// The legend entries of a panel, wrapped to the plot's width; returns the rows used.
+int Legend(std::string* svg, double top, const std::vector<const ChartSeries*>& series,
+           const std::string& symbol) {
+  double x = kLeft;
+  int rows = 1;
+  for (const ChartSeries* s : series) {
+    for (const bool efficiency : {false, true}) {
+      const std::string label = s->label + " " + (efficiency ? "efficiency" : symbol);
+      const double width = 30 + kCharWidth * static_cast<double>(label.size()) + 18;
+      if (x > kLeft && x + width > kRight) {
+        x = kLeft;
+        ++rows;
+      }
+      const double y = top + kLegendRow * (rows - 1) + 14;
+      if (svg != nullptr) {
+        *svg += "<line x1=\"" + Num(x) + "\" y1=\"" + Num(y - 4) + "\" x2=\"" + Num(x + 24) +
+                "\" y2=\"" + Num(y - 4) + "\" stroke=\"" + Colour(s->colour) +
+                "\" stroke-width=\"2\"" + (efficiency ? " stroke-dasharray=\"6 3\"" : "") + "/>\n";
+        Text(*svg, x + 30, y, "start", label);
+      }
+      x += width;
+    }
+  }
+  return rows;
+}
+
+void Lines(std::string& svg, const Frame& f, const ChartSeries& s, bool efficiency) {
+  std::vector<ChartPoint> points = s.points;
+  std::stable_sort(points.begin(), points.end(),
+                   [](const ChartPoint& a, const ChartPoint& b) { return a.x < b.x; });
+  const std::string colour = Colour(s.colour);
+  const auto y = [&](const ChartPoint& p) {
+    return efficiency ? f.YRight(p.efficiency) : f.YLeft(p.criterion);
+  };
+  // A stopped design ends one line and the next finished one starts another.
+  std::string run;
+  int inRun = 0;
+  const auto endRun = [&] {
+    if (inRun >= 2) {
+      svg += "<polyline fill=\"none\" stroke=\"" + colour + "\" stroke-width=\"2\"" +
+             (efficiency ? " stroke-dasharray=\"6 3\"" : "") + " points=\"" + run + "\"/>\n";
+    }
+    run.clear();
+    inRun = 0;
+  };
+  for (const ChartPoint& p : points) {
+    if (!p.finished) {
+      endRun();
+      continue;
+    }
+    if (!run.empty()) run += ' ';
+    run += Num(f.X(p.x)) + "," + Num(y(p));
+    ++inRun;
+  }
+  endRun();
+  for (const ChartPoint& p : points) {
+    if (!p.finished) continue;
+    const double px = f.X(p.x), py = y(p);
+    char value[64];
+    std::snprintf(value, sizeof value, "%.6g", efficiency ? p.efficiency : p.criterion);
+    char at[64];
+    std::snprintf(at, sizeof at, "%.6g", p.x);
+    const std::string tip = "<title>" + Escaped(s.label) + ": " + at + " → " + value + "</title>";
+    if (efficiency) {
+      svg += "<rect class=\"efficiency\" x=\"" + Num(px - 3) + "\" y=\"" + Num(py - 3) +
+             "\" width=\"6\" height=\"6\" fill=\"white\" stroke=\"" + colour + "\">" + tip +
+             "</rect>\n";
+    } else {
+      svg += "<circle class=\"criterion\" cx=\"" + Num(px) + "\" cy=\"" + Num(py) +
+             "\" r=\"3.5\" fill=\"" + colour + "\">" + tip + "</circle>\n";
+    }
+  }
+}
+
+double Panel(std::string& svg, double top, const Chart& chart, Criterion criterion,
+             const Scale& xs) {
+  std::vector<const ChartSeries*> series;
+  for (const ChartSeries& s : chart.series) {
+    if (s.criterion == criterion) series.push_back(&s);
+  }
+  const CriterionText ct = TextOf(criterion);
+  const int rows = Legend(nullptr, top, series, ct.symbol);
+  Legend(&svg, top, series, ct.symbol);
+
+  Range left, right;
+  for (const ChartSeries* s : series) {
+    for (const ChartPoint& p : s->points) {
+      if (!p.finished) continue;
+      left.Add(p.criterion);
+      right.Add(p.efficiency);
+    }
+  }
+  Frame f;
+  f.top = top + kLegendRow * rows + 10;
+  f.bottom = f.top + kPlotHeight;
+  f.x = xs;
+  f.left = left.any ? NiceScale(left.min, left.max) : NiceScale(0, 1);
+  f.right = right.any ? NiceScale(right.min, right.max) : NiceScale(0, 100);
+
+  // Grid, ticks and their labels.
+  for (const double v : TickValues(f.left)) {
+    const double y = f.YLeft(v);
+    svg += "<line x1=\"" + Num(kLeft) + "\" y1=\"" + Num(y) + "\" x2=\"" + Num(kRight) +
+           "\" y2=\"" + Num(y) + "\" stroke=\"#dddddd\"/>\n";
+    Text(svg, kLeft - 8, y + 4, "end", TickLabel(f.left, v));
+  }
+  for (const double v : TickValues(f.right)) {
+    const double y = f.YRight(v);
+    svg += "<line x1=\"" + Num(kRight) + "\" y1=\"" + Num(y) + "\" x2=\"" + Num(kRight + 5) +
+           "\" y2=\"" + Num(y) + "\" stroke=\"#444444\"/>\n";
+    Text(svg, kRight + 8, y + 4, "start", TickLabel(f.right, v));
+  }
+  for (const double v : TickValues(f.x)) {
+    const double x = f.X(v);
+    svg += "<line x1=\"" + Num(x) + "\" y1=\"" + Num(f.top) + "\" x2=\"" + Num(x) + "\" y2=\"" +
+           Num(f.bottom + 5) + "\" stroke=\"#dddddd\"/>\n";
+    Text(svg, x, f.bottom + 19, "middle", TickLabel(f.x, v));
+  }
+  svg += "<rect x=\"" + Num(kLeft) + "\" y=\"" + Num(f.top) + "\" width=\"" + Num(kRight - kLeft) +
+         "\" height=\"" + Num(kPlotHeight) + "\" fill=\"none\" stroke=\"#444444\"/>\n";
+
+  const double middle = (f.top + f.bottom) / 2;
+  Text(svg, 28, middle, "middle", AxisLabel(ct.axis, f.left.exponent, ct.unit),
+       " transform=\"rotate(-90 28 " + Num(middle) + ")\"");
+  Text(svg, kWidth - 28, middle, "middle", AxisLabel("Efficiency", f.right.exponent, "%"),
+       " transform=\"rotate(90 " + Num(kWidth - 28) + " " + Num(middle) + ")\"");
+  Text(svg, (kLeft + kRight) / 2, f.bottom + 42, "middle",
+       AxisLabel(chart.xName, f.x.exponent, chart.xUnit));
+
+  if (!left.any) Text(svg, (kLeft + kRight) / 2, middle, "middle", "no design finished");
+  for (const ChartSeries* s : series) {
+    Lines(svg, f, *s, false);
+    Lines(svg, f, *s, true);
+  }
+  return f.bottom + 60;
+}
+
+}  // namespace
+
+std::string SvgChart(const Chart& chart) {
+  Range xr;
+  for (const ChartSeries& s : chart.series) {
+    for (const ChartPoint& p : s.points) xr.Add(p.x);
+  }
+  const Scale xs = xr.any ? NiceScale(xr.min, xr.max, 8) : NiceScale(0, 1);
+
+  std::string body;
+  double top = 48;
+  for (const Criterion c : chart.criteria) top = Panel(body, top, chart, c, xs);
+
+  std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Num(kWidth) + "\" height=\"" +
+         Num(top) + "\" viewBox=\"0 0 " + Num(kWidth) + " " + Num(top) +
+         "\" font-family=\"DejaVu Sans, Arial, sans-serif\" font-size=\"12\">\n";
+  svg += "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
+  Text(svg, kWidth / 2, 28, "middle", chart.title, " font-size=\"16\" font-weight=\"bold\"");
+  svg += body;
+  svg += "</svg>\n";
+  return svg;
+}
+
+}  // namespace trafo::batch

@@ -1,0 +1,123 @@
+#include "batch/table_fields.h"
+
+namespace trafo::batch {
+namespace {
+
+// Where a field takes its value from.
+enum class Source {
+  kFile,
+  kType,
+  kCriterion,
+  kSearch,
+  kInput,  // input `index` of the problem
+  kStop,
+  kPoint,     // design variable `index`
+  kQuantity,  // the model's quantity `quantity` at the point
+  kEvaluations,
+};
+
+struct Field {
+  std::string name;
+  Source source;
+  int index = 0;
+  Real DesignQuantities::*quantity = nullptr;
+};
+
+struct Quantity {
+  std::string_view name;
+  Real DesignQuantities::*member;
+};
+
+constexpr Quantity kQuantities[] = {
+    {"t", &DesignQuantities::t},   {"obj", &DesignQuantities::obj}, {"am", &DesignQuantities::am},
+    {"bm", &DesignQuantities::bm}, {"cok", &DesignQuantities::cok}, {"kpd", &DesignQuantities::kpd},
+    {"s", &DesignQuantities::s},   {"pc", &DesignQuantities::pc},   {"pk", &DesignQuantities::pk},
+    {"lw", &DesignQuantities::lw}, {"gk", &DesignQuantities::gk},   {"gc", &DesignQuantities::gc},
+};
+
+std::vector<Field> MakeFields() {
+  std::vector<Field> fields = {{"file", Source::kFile},
+                               {"type", Source::kType},
+                               {"criterion", Source::kCriterion},
+                               {"search", Source::kSearch}};
+  for (int k = 0; k < kInputCount; ++k) {
+    fields.push_back({std::string(kInputNames[k].name), Source::kInput, k});
+  }
+  fields.push_back({"stop", Source::kStop});
+  for (int k = 0; k < kDesignVariables; ++k) {
+    fields.push_back({std::string(kDesignVariableNames[k]), Source::kPoint, k});
+  }
+  for (const Quantity& q : kQuantities) {
+    fields.push_back({std::string(q.name), Source::kQuantity, 0, q.member});
+  }
+  fields.push_back({"evaluations", Source::kEvaluations});
+  return fields;
+}
+
+const std::vector<Field>& Fields() {
+  static const std::vector<Field> fields = MakeFields();
+  return fields;
+}
+
+FieldValue Text(std::string_view text) {
+  return {FieldValue::Kind::kText, std::string(text)};
+}
+FieldValue Number(Real value) {
+  return {FieldValue::Kind::kNumber, {}, value.value};
+}
+FieldValue Integer(long long value) {
+  return {FieldValue::Kind::kInteger, {}, 0, value};
+}
+
+FieldValue ValueOf(const Field& field, const Outcome& o) {
+  const Problem& p = o.c.problem;
+  switch (field.source) {
+    case Source::kFile:
+      return Text(o.c.data->name);
+    case Source::kType:
+      return Text(TypeName(p.type));
+    case Source::kCriterion:
+      return Text(CriterionName(p.criterion));
+    case Source::kSearch:
+      return Text(o.c.search->name);
+    case Source::kInput:
+      return o.c.known[field.index] ? Number(InputAt(p, field.index)) : FieldValue{};
+    case Source::kStop:
+      return o.stop ? Integer(o.stop->code) : FieldValue{};
+    case Source::kPoint:
+      return o.design ? Number(o.design->point[field.index]) : FieldValue{};
+    case Source::kQuantity:
+      return o.design ? Number(o.design->q.*field.quantity) : FieldValue{};
+    case Source::kEvaluations:
+      return o.design ? Integer(o.design->evaluations) : FieldValue{};
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string_view TypeName(TransformerType type) {
+  return type == TransformerType::kShell ? "shell" : "toroid";
+}
+
+std::string_view CriterionName(Criterion criterion) {
+  return criterion == Criterion::kMass ? "mass" : "volume";
+}
+
+const std::vector<std::string>& FieldNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> list;
+    for (const Field& field : Fields()) list.push_back(field.name);
+    return list;
+  }();
+  return names;
+}
+
+std::vector<FieldValue> FieldValues(const Outcome& outcome) {
+  std::vector<FieldValue> values;
+  values.reserve(Fields().size());
+  for (const Field& field : Fields()) values.push_back(ValueOf(field, outcome));
+  return values;
+}
+
+}  // namespace trafo::batch

@@ -1,0 +1,103 @@
+#include "batch/table_text.h"
+
+#include <cstdio>
+
+#include "batch/number_format.h"
+#include "batch/table_fields.h"
+#include "batch/utf8_text.h"
+
+namespace trafo::batch {
+namespace {
+
+std::string CsvField(std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+  std::string quoted = "\"";
+  for (const char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + '"';
+}
+
+std::string Plain(const FieldValue& v) {
+  switch (v.kind) {
+    case FieldValue::Kind::kMissing:
+      return "";
+    case FieldValue::Kind::kText:
+      return v.text;
+    case FieldValue::Kind::kNumber:
+      return Shortest(v.number);
+    case FieldValue::Kind::kInteger:
+      return std::to_string(v.integer);
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string CsvHeader() {
+  std::string line;
+  for (const std::string& name : FieldNames()) {
+    if (!line.empty()) line += ',';
+    line += CsvField(name);
+  }
+  return line + "\r\n";
+}
+
+std::string CsvRow(const Outcome& outcome) {
+  std::string line;
+  bool first = true;
+  for (const FieldValue& v : FieldValues(outcome)) {
+    if (!first) line += ',';
+    first = false;
+    line += CsvField(Plain(v));
+  }
+  return line + "\r\n";
+}
+
+std::string JsonString(std::string_view bytes) {
+  std::string out = "\"";
+  for (std::size_t at = 0; at < bytes.size();) {
+    const unsigned char c = static_cast<unsigned char>(bytes[at]);
+    const std::size_t length = Utf8SequenceLength(bytes, at);
+    if (length == 0) {
+      out += "\\ufffd";
+      ++at;
+      continue;
+    }
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", c);
+      out += escape;
+    } else {
+      out.append(bytes.substr(at, length));
+    }
+    at += length;
+  }
+  return out + '"';
+}
+
+std::string JsonObject(const Outcome& outcome) {
+  const std::vector<std::string>& names = FieldNames();
+  const std::vector<FieldValue> values = FieldValues(outcome);
+  std::string object = "{";
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    if (k > 0) object += ',';
+    object += JsonString(names[k]);
+    object += ':';
+    const FieldValue& v = values[k];
+    if (v.kind == FieldValue::Kind::kMissing) {
+      object += "null";
+    } else if (v.kind == FieldValue::Kind::kText) {
+      object += JsonString(v.text);
+    } else {
+      object += Plain(v);
+    }
+  }
+  return object + '}';
+}
+
+}  // namespace trafo::batch

@@ -1,0 +1,24 @@
+// The rows of CSV (RFC 4180: CR LF line ends, fields quoted when they must be) and the objects of
+// JSON, from the one field list.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "batch/design_plan.h"
+
+namespace trafo::batch {
+
+// The header line of the field names.
+std::string CsvHeader();
+// The line of one design.
+std::string CsvRow(const Outcome& outcome);
+
+// The object of one design on one line, without a separator or a line end.
+std::string JsonObject(const Outcome& outcome);
+
+// A JSON string: escapes for the quote, the backslash and control characters; bytes that are not
+// UTF-8 become U+FFFD.
+std::string JsonString(std::string_view bytes);
+
+}  // namespace trafo::batch
