@@ -282,7 +282,7 @@ Designs single-phase power transformers from data files of trafo (- is the stand
   -f, --format report|csv|json   output format (default report)
       --encoding locale|cp866    the report in the terminal's character set (default)
                                  or in code page 866 with CR LF, as trafo writes it
-      --search NAME              design method (default legacy)
+      --search NAME              design method: legacy (default, as trafo) or thorough
   -o, --output FILE              write to FILE, whole or not at all (default: standard output)
       --plot FILE.svg            chart of the criterion and efficiency over the one sweep
   -j, --jobs N                   designs computed at once (default: the processors)
