@@ -56,11 +56,11 @@ inline constexpr std::uint32_t kMaxRealHigh = HighMagnitudeBits(kMaxReal);
 // one unsigned comparison, on the integer side, so that the result itself goes on unchanged and
 // the test adds nothing to the chain of dependent floating-point operations. True for zero, tiny,
 // too large, infinite and NaN results, and for the few that share MaxReal's high bits.
-[[gnu::always_inline]] inline bool NeedsRangeLook(double r) {
+[[gnu::always_inline]] inline bool MayLieOutsideRange(double r) {
   return HighMagnitudeBits(r) - kMinRealHigh >= kMaxRealHigh - kMinRealHigh;
 }
 
-// The full range check, for the results that NeedsRangeLook lets through.
+// The full range check, for the results that MayLieOutsideRange picks out.
 [[gnu::always_inline]] inline Real CheckedInFull(double r) {
   const double magnitude = std::fabs(r);
   if (!(magnitude <= kMaxReal)) RaiseRealFault(kStopOutOfRange);
@@ -72,7 +72,7 @@ inline constexpr std::uint32_t kMaxRealHigh = HighMagnitudeBits(kMaxReal);
 
 // Holds a computed double to the range of Real.
 [[gnu::always_inline]] inline Real Checked(double r) {
-  if (real_detail::NeedsRangeLook(r)) [[unlikely]] {
+  if (real_detail::MayLieOutsideRange(r)) [[unlikely]] {
     return real_detail::CheckedInFull(r);
   }
   return Real{r};
@@ -91,7 +91,7 @@ inline constexpr std::uint32_t kMaxRealHigh = HighMagnitudeBits(kMaxReal);
 // among the quotients that the range test lets through, before their range.
 [[gnu::always_inline]] inline Real operator/(Real a, Real b) {
   const double r = a.value / b.value;
-  if (real_detail::NeedsRangeLook(r)) [[unlikely]] {
+  if (real_detail::MayLieOutsideRange(r)) [[unlikely]] {
     if (b.value == 0.0) RaiseRealFault(kStopDivisionByZero);
     return real_detail::CheckedInFull(r);
   }
