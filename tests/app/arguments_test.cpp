@@ -107,10 +107,10 @@ TEST(Arguments, LeaveTheTerminalAlone) {
         StartProgram({dir.path(), dir.Path("out"), false}, TrafoBinary(), c.arguments);
     const termios before = TerminalModes(session);
     EXPECT_EQ(WaitExit(session, 10000), c.status);
-    std::string shown = c.err;  // the terminal writes each line end as CR LF
-    for (std::size_t at = shown.find('\n'); at != std::string::npos;
-         at = shown.find('\n', at + 2)) {
-      shown.insert(at, "\r");
+    std::string shown;  // the terminal writes each line end as CR LF
+    for (const char ch : std::string(c.err)) {
+      if (ch == '\n') shown += '\r';
+      shown += ch;
     }
     EXPECT_EQ(session.screen, shown);
     EXPECT_TRUE(SameModes(TerminalModes(session), before));

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -22,6 +21,19 @@
 
 namespace trafo::batch::testing {
 namespace {
+
+// "Runtime error NNN at XXXX:YYYY." with the code NNN and upper-case hexadecimal groups.
+bool IsStopLine(const std::string& line, const std::string& code) {
+  const std::string head = "Runtime error " + code + " at ";
+  if (line.size() != head.size() + 10 || line.compare(0, head.size(), head) != 0) return false;
+  const std::string place = line.substr(head.size());
+  for (std::size_t k = 0; k < 9; ++k) {
+    const char c = place[k];
+    const bool hex = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+    if (k == 4 ? c != ':' : !hex) return false;
+  }
+  return place[9] == '.';
+}
 
 using trafo::testing::kSampleData;
 using trafo::testing::ReadFile;
@@ -291,9 +303,7 @@ TEST_F(BatchProgram, DesignThatStopsGivesItsRowAndTheExitStatus) {
   ASSERT_EQ(lines.size(), static_cast<std::size_t>(1 + kReportLines + 2));
   EXPECT_EQ(lines[0], "data.txt: shell, mass, Fv=1000");
   EXPECT_EQ(lines[kReportLines + 1], "data.txt: shell, mass, Fv=50");
-  EXPECT_TRUE(
-      std::regex_match(lines.back(), std::regex("Runtime error 200 at [0-9A-F]{4}:[0-9A-F]{4}\\.")))
-      << lines.back();
+  EXPECT_TRUE(IsStopLine(lines.back(), "200")) << lines.back();
 }
 
 TEST_F(BatchProgram, DataFileThatCannotBeReadStopsEachOfItsDesigns) {
@@ -447,8 +457,13 @@ bool WellFormedXml(const std::string& xml, std::string& error) {
       open.push_back(tag.substr(0, tag.find_first_of(" \n")));
     }
     const std::string text = xml.substr(end + 1, xml.find('<', end) - end - 1);
-    if (std::regex_search(text, std::regex("&(?!amp;|lt;|gt;|quot;)"))) {
-      return error = "bare & in " + text, false;
+    for (std::size_t amp = text.find('&'); amp != std::string::npos;
+         amp = text.find('&', amp + 1)) {
+      const std::string_view rest = std::string_view(text).substr(amp);
+      if (!rest.starts_with("&amp;") && !rest.starts_with("&lt;") && !rest.starts_with("&gt;") &&
+          !rest.starts_with("&quot;")) {
+        return error = "bare & in " + text, false;
+      }
     }
     at = end;
   }
