@@ -213,7 +213,9 @@ BatchOptions ParseCommandLine(const std::vector<std::string>& args) {
     } else if (name == "set") {
       const auto [input, text] = NameAndText(shown, value);
       const double number = NumberOf(shown + " " + std::string(kInputNames[input].name), text);
-      std::erase_if(o.overrides, [input](const Override& e) { return e.input == input; });
+      // A structured binding cannot be captured by every compiler the project builds with.
+      const auto same = [name = input](const Override& e) { return e.input == name; };
+      std::erase_if(o.overrides, same);
       o.overrides.push_back({input, number});
     } else if (name == "sweep") {
       const auto [input, text] = NameAndText(shown, value);

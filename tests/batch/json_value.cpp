@@ -121,7 +121,7 @@ struct Reader {
         if (!Take(':')) return Fail("expected ':'");
         JsonValue member;
         if (!Value(member, depth + 1)) return false;
-        v.members.emplace_back(std::move(key), std::move(member));
+        v.members.push_back({std::move(key), std::move(member)});
         Blanks();
         if (Take('}')) return true;
         if (!Take(',')) return Fail("expected ',' or '}'");
