@@ -6,6 +6,7 @@ namespace trafo {
 namespace {
 
 constexpr unsigned char kCtrlC = 0x03;
+constexpr char kBell = 0x07;
 constexpr unsigned char kBackspace = 0x08;
 constexpr unsigned char kLineFeed = 0x0A;
 constexpr unsigned char kCarriageReturn = 0x0D;
@@ -39,8 +40,12 @@ bool IsPrintableSequence(const std::string& bytes) {
 }
 
 void Store(LineEditor& editor, const std::string& character, std::string& echo) {
-  if (LineCharacters(editor) >= kConsoleLineLimit) return;
+  if (editor.characters >= kConsoleLineLimit) {
+    echo += kBell;  // refused: the line is full
+    return;
+  }
   editor.line += character;
+  ++editor.characters;
   echo += character;
 }
 
@@ -50,6 +55,7 @@ void RemoveLast(LineEditor& editor, std::string& echo) {
     while (IsContinuation(static_cast<unsigned char>(editor.line.back()))) editor.line.pop_back();
   }
   editor.line.pop_back();
+  --editor.characters;
   echo += "\b \b";
 }
 
@@ -75,6 +81,7 @@ LineEvent FeedPlain(LineEditor& editor, unsigned char byte, std::string& echo) {
       return LineEvent::kBreak;
     case kCarriageReturn:
     case kLineFeed:
+      editor.afterReturn = byte == kCarriageReturn;
       echo += "\r\n";
       return LineEvent::kEnter;
     case kBackspace:
@@ -99,6 +106,10 @@ LineEvent FeedPlain(LineEditor& editor, unsigned char byte, std::string& echo) {
 }  // namespace
 
 LineEvent LineEditorFeed(LineEditor& editor, unsigned char byte, std::string& echo) {
+  if (editor.afterReturn) {
+    editor.afterReturn = false;
+    if (byte == kLineFeed) return LineEvent::kEditing;  // the CR LF of one line end
+  }
   // A byte that cannot belong to the key being read ends that key and is taken on its own.
   const auto startAfresh = [&] {
     editor.state = KeyState::kPlain;
@@ -158,10 +169,7 @@ void LineEditorPause(LineEditor& editor, std::string& echo) {
 }
 
 int LineCharacters(const LineEditor& editor) {
-  if (!editor.utf8) return static_cast<int>(editor.line.size());
-  int count = 0;
-  for (const char c : editor.line) count += IsContinuation(static_cast<unsigned char>(c)) ? 0 : 1;
-  return count;
+  return editor.characters;
 }
 
 }  // namespace trafo

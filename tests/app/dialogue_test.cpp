@@ -108,20 +108,19 @@ TEST_F(Dialogue, KeyboardSessionSavesItsDataAndWritesTheReport) {
   Type(session, "\r");
   Answer("Введите имя выходного файла? ", "report.txt\r");
   ASSERT_TRUE(WaitFor(session, "Данные расчета записаны в файл  report.txt\r"));
-  Answer("Для выхода нажми любую клавишу ...", "q");
+  // The key of the last wait is taken, and what was typed after it is discarded: none of it
+  // reaches the shell.
+  Answer("Для выхода нажми любую клавишу ...", "qls -l\r");
   ASSERT_EQ(WaitExit(session), 0) << session.screen;
   EXPECT_TRUE(SameModes(TerminalModes(session), before));
   EXPECT_EQ(LastAttributeChange(session.screen), "\x1b[0m");
-
-  // The key of the last wait is left for the shell.
   termios raw = TerminalModes(session);
   raw.c_lflag &= ~static_cast<tcflag_t>(ICANON);
   raw.c_cc[VMIN] = 0;
   raw.c_cc[VTIME] = 1;
   tcsetattr(session.slave, TCSANOW, &raw);
   char key = 0;
-  EXPECT_EQ(read(session.slave, &key, 1), 1);
-  EXPECT_EQ(key, 'q');
+  EXPECT_EQ(read(session.slave, &key, 1), 0) << "left for the shell: " << key;
 
   EXPECT_EQ(ReadFile(Path("data.txt")), kSampleData);
   const std::vector<std::string> report = Lines(ReadFile(Path("report.txt")));

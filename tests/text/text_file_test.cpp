@@ -132,14 +132,16 @@ TEST_F(TextFile, DiskFileTextWaitsInTheBufferUntilClose) {
   EXPECT_EQ(Get(Path("report")), "Report\r\n");
 }
 
-TEST_F(TextFile, DiskFileTextIsPassedOnWhenTheBufferFills) {
+TEST_F(TextFile, DiskFileIsReplacedWholeAtClose) {
+  Put(Path("big"), "the text of an earlier run");
   TextOut out = CreateWrite(Path("big"));
+  EXPECT_EQ(Get(Path("big")), "") << "emptied as soon as it is named";
   const std::string line(99, 'z');
   for (int k = 0; k < 100; ++k) {
     WriteText(out, line);
     EndLine(out);
   }
-  EXPECT_GT(Get(Path("big")).size(), 0u);
+  EXPECT_EQ(Get(Path("big")), "") << "no part of the text shows before all of it is in";
   CloseFile(out);
   EXPECT_EQ(Get(Path("big")).size(), 100u * 101u);
 }
