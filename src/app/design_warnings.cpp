@@ -44,7 +44,8 @@ void WarnAboutDesign(Console& con, const Problem& problem, const Design& design)
     const Real v = design.point[k];
     if (lo == hi || (v != lo && v != hi)) continue;
     if (!headingShown) {
-      ConsoleWriteLine(con, "Внимание! Найденный вариант лежит на границе диапозонов поиска:"_cp866);
+      ConsoleWriteLine(con,
+                       "Внимание! Найденный вариант лежит на границе диапозонов поиска:"_cp866);
       headingShown = true;
     }
     const std::string_view side = v == lo ? "  левая граница "_cp866 : "  правая граница "_cp866;

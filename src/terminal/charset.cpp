@@ -70,8 +70,7 @@ void* TryOpenCp866Conversion(const std::string& charset) {
 void* OpenCp866Conversion(const std::string& charset) {
   void* const conversion = TryOpenCp866Conversion(charset);
   if (conversion == nullptr) {
-    RaiseStopWith(errno, ContextAbout(StopTopic::kCharset, charset),
-                  Where::current());
+    RaiseStopWith(errno, ContextAbout(StopTopic::kCharset, charset), Where::current());
   }
   return conversion;
 }

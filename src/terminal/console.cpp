@@ -184,7 +184,9 @@ struct KeyModes {
       HonourPendingBreak(con);
     }
   }
-  ~KeyModes() { Release(); }
+  ~KeyModes() {
+    Release();
+  }
   void Release() {
     con.activeValid = false;
     tcsetattr(con.fd, TCSANOW, &con.saved);
@@ -251,8 +253,7 @@ bool KeyWaiting(Console& con, int timeoutMs) {
 void ConsoleOpen(Console& con) {
   const int fd = open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) {
-    RaiseStopWith(errno, ContextAbout(StopTopic::kTerminal, "/dev/tty"),
-                  Where::current());
+    RaiseStopWith(errno, ContextAbout(StopTopic::kTerminal, "/dev/tty"), Where::current());
   }
   try {
     ConsoleOpenOn(con, fd);
@@ -266,8 +267,7 @@ void ConsoleOpen(Console& con) {
 void ConsoleOpenOn(Console& con, int fd) {
   termios modes{};
   if (tcgetattr(fd, &modes) != 0) {
-    RaiseStopWith(errno, ContextAbout(StopTopic::kTerminal, "/dev/tty"),
-                  Where::current());
+    RaiseStopWith(errno, ContextAbout(StopTopic::kTerminal, "/dev/tty"), Where::current());
   }
   const std::string charset = TerminalCharset();
   void* const toTerminal = OpenCp866Conversion(charset);

@@ -56,8 +56,8 @@ struct Console {
   bool utf8 = true;            // the terminal's character set is UTF-8
   int foreground = static_cast<int>(Color::kLightGray);
   int background = static_cast<int>(Color::kBlack);
-  int shownAttribute = -1;  // the attribute the terminal was last told; -1 when unknown
-  bool breakShown = false;  // "^C" and a line end are on the screen
+  int shownAttribute = -1;   // the attribute the terminal was last told; -1 when unknown
+  bool breakShown = false;   // "^C" and a line end are on the screen
   bool afterReturn = false;  // the last line ended with a CR: an LF next belongs to that end
   std::string ahead;         // bytes taken from the terminal before they were wanted
   std::string screenLine;    // what the console wrote on the current screen line, for a redraw

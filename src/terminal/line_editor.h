@@ -42,9 +42,9 @@ struct LineEditor {
   bool utf8 = true;  // the terminal's character set is UTF-8
   std::string line;  // the characters kept, as the terminal sent them
   KeyState state = KeyState::kPlain;
-  std::string partial;   // the bytes of a UTF-8 character that is not yet whole
-  int altBytesLeft = 0;  // continuation bytes of an Alt-combined character still to come
-  int characters = 0;    // characters on the line (a multi-byte character counts once)
+  std::string partial;       // the bytes of a UTF-8 character that is not yet whole
+  int altBytesLeft = 0;      // continuation bytes of an Alt-combined character still to come
+  int characters = 0;        // characters on the line (a multi-byte character counts once)
   bool afterReturn = false;  // the last byte was the CR of a line end: an LF next belongs to it
 };
 

@@ -23,8 +23,8 @@ volatile std::sig_atomic_t gContinued = 0;
 void NoteInterrupt(int, siginfo_t* info, void*) {
   const bool typed = info != nullptr && info->si_code == SI_KERNEL;
   const tcflag_t echo = ECHO | ECHOCTL;
-  const bool echoed = typed && gOwnModes == 0 && gTerminalFd >= 0 &&
-                      (gTerminalModes.c_lflag & echo) == echo;
+  const bool echoed =
+      typed && gOwnModes == 0 && gTerminalFd >= 0 && (gTerminalModes.c_lflag & echo) == echo;
   NoteBreak(echoed ? BreakKind::kEchoedKey : BreakKind::kSignal);
 }
 

@@ -71,8 +71,8 @@ void AwaitReady(int fd, short events, int timeoutMs) {
     HonourBreak();
     const int terminal = WatchedTerminal();
     pollfd p[2] = {{fd, events, 0}, {terminal, 0, 0}};
-    const int ready = ppoll(p, terminal >= 0 ? 2 : 1, timeoutMs < 0 ? nullptr : &limit,
-                            &blocked.open);
+    const int ready =
+        ppoll(p, terminal >= 0 ? 2 : 1, timeoutMs < 0 ? nullptr : &limit, &blocked.open);
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0) return;  // the time passed, or the call itself failed: the caller goes on
     if (terminal >= 0 && (p[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {

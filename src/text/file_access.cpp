@@ -33,8 +33,7 @@ volatile std::sig_atomic_t gTemporarySet = 0;
 
 [[noreturn]] void FileStop(int code, StopTopic topic, std::string_view name, bool output,
                            Where where) {
-  RaiseStopWith(code, ContextAbout(topic, name, output),
-                where);
+  RaiseStopWith(code, ContextAbout(topic, name, output), where);
 }
 
 bool IsFifo(const std::string& path) {

@@ -13,23 +13,23 @@
 namespace trafo {
 
 enum class StopTopic {
-  kOpenRead,     // opening a file to read it
-  kCreate,       // creating (or emptying) a file to write it
-  kRead,         // reading a file
-  kWrite,        // writing a file
-  kClose,        // closing a file
-  kReplace,      // putting the finished file in place of the old one
-  kNumber,       // a number that cannot be read
-  kTerminal,     // opening the terminal
-  kCharset,      // converting the program's texts into the terminal's character set
+  kOpenRead,  // opening a file to read it
+  kCreate,    // creating (or emptying) a file to write it
+  kRead,      // reading a file
+  kWrite,     // writing a file
+  kClose,     // closing a file
+  kReplace,   // putting the finished file in place of the old one
+  kNumber,    // a number that cannot be read
+  kTerminal,  // opening the terminal
+  kCharset,   // converting the program's texts into the terminal's character set
 };
 
 struct StopContext {
   StopTopic topic = StopTopic::kOpenRead;
-  std::string name;      // the file name as typed (empty: a standard stream), or the charset
-  bool output = false;   // for a standard stream: the standard output, not the input
-  bool keyboard = false; // for kNumber: typed at the console rather than read from a file
-  std::string token;     // for kNumber: the text that was not a number (at most 65 characters)
+  std::string name;       // the file name as typed (empty: a standard stream), or the charset
+  bool output = false;    // for a standard stream: the standard output, not the input
+  bool keyboard = false;  // for kNumber: typed at the console rather than read from a file
+  std::string token;      // for kNumber: the text that was not a number (at most 65 characters)
 };
 
 // The context of an operation on the file or thing of that name.
