@@ -1,6 +1,7 @@
 #include "terminal/terminal_signals.h"
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <mutex>
 
@@ -54,23 +55,33 @@ void EndBySignal(int signal) {
   raise(signal);  // delivered as soon as this handler returns and unblocks it
 }
 
-// The terminal gets the user's modes while the process is stopped; then the stop, by default.
+void Install(int signal, void (*handler)(int));
+
+// The terminal gets the user's modes while the process is stopped; then the stop, by default,
+// right here. Once the process runs again (continued, or the kernel dropped the stop, as it does
+// in a process group that no shell controls) the handler is set again and the console told.
 void Suspend(int signal) {
+  const int savedErrno = errno;
   const int fd = gTerminalFd;
   if (fd >= 0 && gOwnModes != 0) PutModesBack(fd);
   struct sigaction standard {};
   standard.sa_handler = SIG_DFL;
   sigemptyset(&standard.sa_mask);
   sigaction(signal, &standard, nullptr);
-  raise(signal);  // stops the process once this handler returns
+  raise(signal);  // pending while this handler blocks it
+  sigset_t own;
+  sigemptyset(&own);
+  sigaddset(&own, signal);
+  sigprocmask(SIG_UNBLOCK, &own, nullptr);  // the stop takes effect now
+  Install(signal, Suspend);
+  gContinued = 1;
+  errno = savedErrno;
 }
 
+// A stop that the process could not see coming (SIGSTOP): the shell may have put its own modes
+// on the terminal meanwhile.
 void Continued(int) {
   gContinued = 1;
-  struct sigaction action {};
-  action.sa_handler = Suspend;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGTSTP, &action, nullptr);  // the next stop again puts the modes back first
 }
 
 bool IgnoredAtStart(int signal) {

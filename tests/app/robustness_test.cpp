@@ -531,28 +531,52 @@ TEST_F(Robustness, CrLfLineEndsAtTheConsoleEndOneLineEach) {
   }
 }
 
-// A stop from outside (SIGTSTP) gives the terminal its modes back; on the continuation the line
-// editor sets its own again and redraws the prompt and what was typed, and goes on editing.
+// The process state letter of /proc/<pid>/stat ('T' while stopped).
+char StateOf(pid_t pid) {
+  const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+  const std::size_t end = stat.rfind(')');
+  return end != std::string::npos && end + 2 < stat.size() ? stat[end + 2] : '?';
+}
+
+// A stop from outside and the continuation: the line editor sets its own modes again, redraws
+// the prompt and what was typed, and goes on editing.
 TEST_F(Robustness, AStopAndContinuationRedrawTheLine) {
-  PtySession& s = Run(Here());
-  const termios before = TerminalModes(s);
-  auto steps = FromFile("data.txx");
-  steps.back().second = "data.txx";
-  Answer(s, steps);
-  Pause(s, 200);
-  kill(s.pid, SIGTSTP);
-  // As a shell does on the stop: the modes it finds are the user's.
-  ASSERT_TRUE(WaitUntil([&] { return SameModes(TerminalModes(s), before); }));
-  const std::size_t mark = s.screen.size();
-  kill(s.pid, SIGCONT);
-  ASSERT_TRUE(WaitUntil([&] { return !Canonical(s); }));
-  ASSERT_TRUE(WaitFor(s, "\r\x1b[KВведите имя входного файла? data.txx")) << s.screen;
-  Type(s, "\x7ft\r");  // Backspace is the editor's again, and nothing is echoed twice
-  ASSERT_TRUE(WaitFor(s, "выходного файла? ")) << s.screen;
-  EXPECT_NE(s.screen.find("data.txx\b \bt\r", mark), std::string::npos) << s.screen;
-  Type(s, "report.txt\r");
-  Answer(s, {{"Для выхода нажми любую клавишу ...", " "}});
-  EXPECT_EQ(WaitExit(s), 0);
+  enum class Stop { kSigstop, kSigtstp };
+  const struct {
+    const char* what;
+    Stop stop;
+  } rows[] = {
+      {"SIGSTOP, then the shell's modes and SIGCONT", Stop::kSigstop},
+      // No shell controls the test's process group, so the kernel drops the stop itself; the
+      // program still runs its way through it.
+      {"SIGTSTP, the stop dropped", Stop::kSigtstp},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    PtySession& s = Run(Here());
+    const termios before = TerminalModes(s);
+    auto steps = FromFile("");
+    steps.back().second = "data.txx";
+    Answer(s, steps);
+    ASSERT_TRUE(WaitFor(s, "data.txx"));
+    const std::size_t mark = s.screen.size();
+    if (row.stop == Stop::kSigstop) {
+      kill(s.pid, SIGSTOP);
+      ASSERT_TRUE(WaitUntil([&] { return StateOf(s.pid) == 'T'; }));
+      tcsetattr(s.slave, TCSANOW, &before);  // as a shell puts its own modes back
+      kill(s.pid, SIGCONT);
+    } else {
+      kill(s.pid, SIGTSTP);
+    }
+    ASSERT_TRUE(WaitFor(s, "\r\x1b[KВведите имя входного файла? data.txx")) << s.screen;
+    EXPECT_FALSE(Canonical(s)) << "the editor's own modes again";
+    Type(s, "\x7ft\r");  // Backspace is the editor's, and nothing is echoed twice
+    ASSERT_TRUE(WaitFor(s, "выходного файла? ")) << s.screen;
+    EXPECT_NE(s.screen.find("data.txx\b \bt\r", mark), std::string::npos) << s.screen;
+    Type(s, "report.txt\r ");
+    EXPECT_EQ(WaitExit(s), 0);
+    Close(s);
+  }
 }
 
 // A data file that begins with a UTF-8 byte-order mark reads as without it.
