@@ -1,5 +1,7 @@
 #include "terminal/line_editor.h"
 
+#include <string_view>
+
 #include "terminal/console.h"
 
 namespace trafo {
@@ -39,7 +41,7 @@ bool IsPrintableSequence(const std::string& bytes) {
   return c <= 0x10FFFF && c > 0x9F;
 }
 
-void Store(LineEditor& editor, const std::string& character, std::string& echo) {
+void Store(LineEditor& editor, std::string_view character, std::string& echo) {
   if (editor.characters >= kConsoleLineLimit) {
     echo += kBell;  // refused: the line is full
     return;
@@ -96,7 +98,8 @@ LineEvent FeedPlain(LineEditor& editor, unsigned char byte, std::string& echo) {
   }
   if (byte < 0x20) return LineEvent::kEditing;  // other control keys
   if (byte < 0x80 || !editor.utf8) {
-    Store(editor, std::string(1, static_cast<char>(byte)), echo);
+    const char c = static_cast<char>(byte);
+    Store(editor, std::string_view(&c, 1), echo);
   } else if (SequenceLength(byte) > 0) {
     editor.partial = static_cast<char>(byte);
   }
