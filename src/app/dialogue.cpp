@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/design_warnings.h"
 #include "io/data_file.h"
 #include "io/report.h"
 #include "optim/design_transformer.h"
@@ -57,12 +58,11 @@ constexpr BoundPrompts kBoundPrompts[kDesignVariables] = {
 
 constexpr std::string_view kInputFilePrompt = "Введите имя входного файла? "_cp866;
 
-// An answer is the first character of the next line; the rest of the line is dropped. An empty
-// line gives CR, which matches no letter; the LF that the console puts after it is the rest.
-char ReadAnswerLine(TextIn& keys) {
-  const char answer = ReadAnswer(keys);
-  if (answer != '\n') DiscardLine(keys);
-  return answer;
+// An answer: the first character of the next line (an empty line gives CR); the rest is dropped.
+char ReadAnswerLine(Console& con, TextIn& keys) {
+  const std::string answer = ReadAnswerCharacter(keys);
+  if (answer != "\n") DiscardLine(keys);
+  return ConsoleLatinLetter(con, answer);  // В М Т У stand for B M T Y
 }
 
 // A name is the text of the next line; the rest of the line, its end included, is skipped.
@@ -79,7 +79,7 @@ bool Is(char answer, char letter) {
 void AskTransformerType(Problem& problem, Console& con, TextIn& keys) {
   ConsoleWriteLine(con, "Расчет броневого трансформатора(введите B)"_cp866);
   ConsoleWriteLine(con, "Расчет тороидального трансформатора(введите T)"_cp866);
-  const char answer = ReadAnswerLine(keys);
+  const char answer = ReadAnswerLine(con, keys);
   ConsoleClear(con);
   if (Is(answer, 'B')) problem.type = TransformerType::kShell;
   if (Is(answer, 'T')) problem.type = TransformerType::kToroidal;
@@ -88,7 +88,7 @@ void AskTransformerType(Problem& problem, Console& con, TextIn& keys) {
 void AskCriterion(Problem& problem, Console& con, TextIn& keys) {
   ConsoleWriteLine(con, "Расчет на минимум массы(введите M)"_cp866);
   ConsoleWriteLine(con, "Расчет на минимум объема(введите V)"_cp866);
-  const char answer = ReadAnswerLine(keys);
+  const char answer = ReadAnswerLine(con, keys);
   ConsoleClear(con);
   if (Is(answer, 'M')) problem.criterion = Criterion::kMass;
   if (Is(answer, 'V')) problem.criterion = Criterion::kVolume;
@@ -150,7 +150,7 @@ void RunDialogue(Console& con) {
   AskCriterion(problem, con, keys);
 
   ConsoleWriteLine(con, "Ввод данных из файла(Y/N)?"_cp866);
-  const bool fromFile = Is(ReadAnswerLine(keys), 'Y');
+  const bool fromFile = Is(ReadAnswerLine(con, keys), 'Y');
   ConsoleClear(con);
   if (fromFile) {
     ConsoleWrite(con, kInputFilePrompt);
@@ -159,7 +159,7 @@ void RunDialogue(Console& con) {
     AskParameters(problem, con, keys);
     AskSearchBox(problem, con, keys);
     ConsoleWriteLine(con, "Записать введенные данные в файл?(Y/N)"_cp866);
-    if (Is(ReadAnswerLine(keys), 'Y')) SaveTypedData(problem, con, keys);
+    if (Is(ReadAnswerLine(con, keys), 'Y')) SaveTypedData(problem, con, keys);
   }
 
   ConsoleWrite(con, "Введите имя выходного файла? "_cp866);
@@ -174,8 +174,9 @@ void RunDialogue(Console& con) {
   ConsoleWrite(con, "Данные расчета записаны в файл  "_cp866);
   ConsoleWriteTyped(con, reportName);
   ConsoleWriteLine(con, ""_cp866);
+  WarnAboutDesign(con, problem, design);
   ConsoleWriteLine(con, "Для выхода нажми любую клавишу ..."_cp866);
-  ConsoleWaitKey(con);  // the key is left for the shell
+  ConsoleReadKey(con);  // taken, so that it cannot reach the shell
 }
 
 }  // namespace trafo

@@ -1,8 +1,9 @@
 // trafo: designs a single-phase power transformer by numerical optimisation.
 //
 // The entry point is the one place where a run ends: normally (status 0), by the run-time stop
-// (its message on the standard output, status = its code) or by a break (status 255). The terminal
-// is restored first, whichever way it ends.
+// (its message on the standard output, status = its code, and a line on the standard error that
+// says what happened) or by a break (status 255). The terminal is restored first, whichever way
+// it ends.
 #include <signal.h>
 #include <unistd.h>
 
@@ -11,8 +12,10 @@
 #include <string>
 
 #include "app/dialogue.h"
+#include "app/stop_explanation.h"
 #include "support/stop.h"
 #include "terminal/console.h"
+#include "text/file_access.h"
 
 namespace {
 
@@ -43,9 +46,14 @@ int main(int argc, char** argv) {
                  unexpected);
     return kUsageError;
   }
-  // A report or data file on a closed pipe is a failed write like any other: it stops the run
-  // with the system's error number instead of killing the process silently.
+  // A closed standard stream keeps its number, so that neither the terminal nor a file takes it
+  // and writes there what was meant for the stream.
+  trafo::HoldClosedStandardDescriptors();
+  // A report or data file on a closed pipe, or beyond the file-size limit, is a failed write like
+  // any other: it stops the run with the system's error number (EPIPE, EFBIG) instead of killing
+  // the process silently.
   signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
   trafo::Console con;
   try {
     trafo::ConsoleOpen(con);
@@ -53,13 +61,16 @@ int main(int argc, char** argv) {
     trafo::ConsoleRestore(con);
     return 0;
   } catch (const trafo::RuntimeStop& stop) {
+    const std::string explanation = trafo::ExplainStop(stop, con);  // in the console's set
     trafo::ConsoleRestore(con);
     const std::string message = trafo::StopMessage(stop);
-    if (write(STDOUT_FILENO, message.data(), message.size()) < 0) {
+    if (write(STDOUT_FILENO, message.data(), message.size()) < 0 ||
+        write(STDERR_FILENO, explanation.data(), explanation.size()) < 0) {
       // Nowhere left to tell; the exit status still carries the code.
     }
     return stop.code;
   } catch (const trafo::BreakRequest&) {
+    trafo::ConsoleShowBreak(con);  // a break that a file wait noticed is shown here
     trafo::ConsoleRestore(con);
     return 255;
   } catch (...) {

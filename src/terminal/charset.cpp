@@ -5,10 +5,13 @@
 #include <clocale>
 #include <mutex>
 
+#include <fcntl.h>
 #include <iconv.h>
 #include <langinfo.h>
+#include <unistd.h>
 
 #include "support/stop.h"
+#include "text/stop_context.h"
 
 namespace trafo {
 namespace {
@@ -47,9 +50,28 @@ bool IsUtf8Charset(std::string_view charset) {
   return Folded(charset) == "UTF8";
 }
 
-void* OpenCp866Conversion(const std::string& charset) {
+void* TryOpenCp866Conversion(const std::string& charset) {
   const iconv_t conversion = iconv_open(charset.c_str(), "CP866");
-  if (conversion == reinterpret_cast<iconv_t>(-1)) RaiseStop(errno);
+  if (conversion != reinterpret_cast<iconv_t>(-1)) return conversion;
+  int error = errno;
+  if (error == EINVAL) {
+    // Loading the converter needs a descriptor: if none can be had, that was the failure.
+    const int probe = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (probe < 0) {
+      error = errno;
+    } else {
+      close(probe);
+    }
+  }
+  errno = error;
+  return nullptr;
+}
+
+void* OpenCp866Conversion(const std::string& charset) {
+  void* const conversion = TryOpenCp866Conversion(charset);
+  if (conversion == nullptr) {
+    RaiseStopWith(errno, ContextAbout(StopTopic::kCharset, charset), Where::current());
+  }
   return conversion;
 }
 

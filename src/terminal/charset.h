@@ -14,8 +14,11 @@ std::string TerminalCharset();
 bool IsUtf8Charset(std::string_view charset);
 
 // An iconv descriptor from code page 866 to `charset`; a failure is the run-time stop with the
-// system's error number.
+// system's error number. iconv reports every failure to load a converter as EINVAL: when it was
+// for want of a descriptor, the stop carries that error (EMFILE, ENFILE) instead.
 void* OpenCp866Conversion(const std::string& charset);
+// The same, with nullptr for a failure, which leaves errno set as the stop would carry it.
+void* TryOpenCp866Conversion(const std::string& charset);
 void CloseCp866Conversion(void* conversion);
 // The text in the target set; a character that the set lacks comes out as '?'.
 std::string ConvertCp866(void* conversion, std::string_view cp866);

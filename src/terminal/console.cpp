@@ -1,6 +1,7 @@
 #include "terminal/console.h"
 
 #include <cerrno>
+#include <csignal>
 #include <string>
 
 #include <fcntl.h>
@@ -11,6 +12,8 @@
 #include "terminal/charset.h"
 #include "terminal/line_editor.h"
 #include "terminal/terminal_signals.h"
+#include "text/break_watch.h"
+#include "text/stop_context.h"
 
 namespace trafo {
 namespace {
@@ -49,26 +52,62 @@ void WriteIgnoringFailure(int fd, std::string_view bytes) {
   }
 }
 
-// The break: the user asked for it, or the terminal went away (then the echo is lost, too).
-[[noreturn]] void Break(Console& con) {
-  WriteIgnoringFailure(con.fd, kBreakEcho);
+// The break: the user asked for it, or the terminal went away (then the echo is lost, too). A
+// Ctrl-C that the terminal echoed itself needs only the line end.
+[[noreturn]] void Break(Console& con, BreakKind kind = BreakKind::kSignal) {
+  WriteIgnoringFailure(con.fd, kind == BreakKind::kEchoedKey ? kBreakEcho.substr(2) : kBreakEcho);
+  con.breakShown = true;
   throw BreakRequest{};
 }
 
 // A SIGINT or SIGHUP that came at any time is honoured at the next console operation.
 void HonourPendingBreak(Console& con) {
-  if (TakePendingBreak()) Break(con);
+  const BreakKind kind = TakeBreak();
+  if (kind != BreakKind::kNone) Break(con, kind);
 }
 
-// Waits for `events` on the terminal; 0 when `timeoutMs` passed first, -1 waits for ever.
-short PollTerminal(Console& con, short events, int timeoutMs) {
+// After the process was stopped and continued, the shell may have put its own modes on the
+// terminal: the operation now running sets its own again.
+bool HonourContinuation(Console& con) {
+  if (!TakeContinued()) return false;
+  if (con.activeValid) tcsetattr(con.fd, TCSANOW, &con.active);
+  con.shownAttribute = -1;
+  return true;
+}
+
+// Blocks the signals that the console's waits look at; `open` is the mask to wait with, so that
+// a signal that comes just before a wait still ends it.
+struct WaitSignalsBlocked {
+  sigset_t open{};
+  WaitSignalsBlocked() {
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGINT);
+    sigaddset(&blocked, SIGHUP);
+    sigaddset(&blocked, SIGCONT);
+    pthread_sigmask(SIG_BLOCK, &blocked, &open);
+  }
+  ~WaitSignalsBlocked() { pthread_sigmask(SIG_SETMASK, &open, nullptr); }
+  WaitSignalsBlocked(const WaitSignalsBlocked&) = delete;
+  WaitSignalsBlocked& operator=(const WaitSignalsBlocked&) = delete;
+};
+
+// Waits for `events` on the terminal; 0 when `timeoutMs` passed first, -1 waits for ever. A
+// continuation ends the wait with 0 and `continued` set, when the caller asks for it.
+short PollTerminal(Console& con, short events, int timeoutMs, bool* continued = nullptr) {
+  const WaitSignalsBlocked blocked;
+  const timespec limit{timeoutMs / 1000, (timeoutMs % 1000) * 1000000L};
   for (;;) {
     HonourPendingBreak(con);
+    if (HonourContinuation(con) && continued != nullptr) {
+      *continued = true;
+      return 0;
+    }
     pollfd p{con.fd, events, 0};
-    const int ready = poll(&p, 1, timeoutMs);
+    const int ready = ppoll(&p, 1, timeoutMs < 0 ? nullptr : &limit, &blocked.open);
     if (ready > 0) return p.revents;
     if (ready == 0) return 0;
-    if (errno != EINTR && errno != EAGAIN) Break(con);
+    if (errno != EINTR && errno != EAGAIN) Break(con, BreakKind::kHangUp);
   }
 }
 
@@ -80,10 +119,20 @@ void WriteAll(Console& con, std::string_view bytes) {
     } else if (n < 0 && errno == EINTR) {
       HonourPendingBreak(con);
     } else if (n < 0 && errno == EAGAIN) {
-      if ((PollTerminal(con, POLLOUT, -1) & POLLOUT) == 0) Break(con);
+      if ((PollTerminal(con, POLLOUT, -1) & POLLOUT) == 0) Break(con, BreakKind::kHangUp);
     } else {
-      Break(con);  // the terminal went away
+      Break(con, BreakKind::kHangUp);  // the terminal went away
     }
+  }
+}
+
+// Keeps what the current screen line shows, for a redraw after a continuation.
+void NoteShown(Console& con, std::string_view bytes) {
+  const std::size_t end = bytes.rfind('\n');
+  if (end == std::string_view::npos) {
+    con.screenLine += bytes;
+  } else {
+    con.screenLine.assign(bytes.substr(end + 1));
   }
 }
 
@@ -104,12 +153,14 @@ enum class KeyMode {
 };
 
 // The terminal's modes for one console input operation, put back when it ends by any way
-// (TCSANOW: typed-ahead input must survive the switch, so no TCSAFLUSH).
+// (TCSANOW: typed-ahead input must survive the switch, so no TCSAFLUSH). CR and LF arrive as
+// typed, so that a CR LF line end can be told from two.
 struct KeyModes {
   Console& con;
   KeyModes(Console& console, KeyMode mode) : con(console) {
     termios modes = con.saved;
     modes.c_lflag &= ~(ICANON | ECHO | ECHONL | IEXTEN);
+    modes.c_iflag &= ~(ICRNL | INLCR | IGNCR);
     if (mode == KeyMode::kLine) {
       modes.c_lflag &= ~ISIG;
     } else {
@@ -122,45 +173,88 @@ struct KeyModes {
     }
     modes.c_cc[VMIN] = 1;
     modes.c_cc[VTIME] = 0;
+    con.active = modes;
+    con.activeValid = true;
+    NoteOwnModes(true);
     while (tcsetattr(con.fd, TCSANOW, &modes) != 0) {
-      if (errno != EINTR) Break(con);
+      if (errno != EINTR) {
+        Release();
+        Break(con, BreakKind::kHangUp);
+      }
       HonourPendingBreak(con);
     }
   }
   ~KeyModes() {
+    Release();
+  }
+  void Release() {
+    con.activeValid = false;
     tcsetattr(con.fd, TCSANOW, &con.saved);
+    NoteOwnModes(false);
   }
   KeyModes(const KeyModes&) = delete;
   KeyModes& operator=(const KeyModes&) = delete;
 };
 
-// One byte from the terminal, or -1 when `timeoutMs` passed without one.
-int ReadByte(Console& con, int timeoutMs) {
+constexpr int kNoByte = -1;     // the time passed without one
+constexpr int kContinued = -2;  // the process was stopped and continued meanwhile
+
+// One byte from the terminal (or one taken ahead of time), kNoByte when `timeoutMs` passed
+// without one, kContinued when a continuation came first and `reportContinued` asks for it.
+int ReadByte(Console& con, int timeoutMs, bool reportContinued = false) {
+  if (!con.ahead.empty()) {
+    const auto byte = static_cast<unsigned char>(con.ahead.front());
+    con.ahead.erase(0, 1);
+    return byte;
+  }
   for (;;) {
-    const short events = PollTerminal(con, POLLIN, timeoutMs);
-    if (events == 0) return -1;
-    if ((events & POLLIN) == 0) Break(con);  // hung up or failed: no byte will ever come
+    bool continued = false;
+    const short events = PollTerminal(con, POLLIN, timeoutMs, &continued);
+    if (continued) {
+      if (reportContinued) return kContinued;
+      continue;
+    }
+    if (events == 0) return kNoByte;
+    if ((events & POLLIN) == 0) Break(con, BreakKind::kHangUp);  // no byte will ever come
     unsigned char byte = 0;
     const ssize_t n = read(con.fd, &byte, 1);
     if (n == 1) return byte;
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    Break(con);  // end of file or a read error: the terminal went away
+    Break(con, BreakKind::kHangUp);  // end of file or a read error: the terminal went away
   }
 }
 
-// Whether a key is waiting, after waiting up to `timeoutMs` for one.
+// Whether a key is waiting, after waiting up to `timeoutMs` for one; the modes are set. An LF
+// that belongs to the CR which ended the last line is taken and dropped on the way.
+bool KeyWaitingInKeyModes(Console& con, int timeoutMs) {
+  if (!con.ahead.empty()) return true;
+  for (;;) {
+    const short events = PollTerminal(con, POLLIN, timeoutMs);
+    if ((events & (POLLHUP | POLLERR | POLLNVAL)) != 0) Break(con, BreakKind::kHangUp);
+    if ((events & POLLIN) == 0) return false;
+    if (!con.afterReturn) return true;
+    con.afterReturn = false;
+    const int byte = ReadByte(con, 0);
+    if (byte >= 0 && byte != '\n') {
+      con.ahead.push_back(static_cast<char>(byte));
+      return true;
+    }
+  }
+}
+
 bool KeyWaiting(Console& con, int timeoutMs) {
+  if (!con.ahead.empty()) return true;
   const KeyModes modes(con, KeyMode::kKeyWait);
-  const short events = PollTerminal(con, POLLIN, timeoutMs);
-  if ((events & (POLLHUP | POLLERR | POLLNVAL)) != 0) Break(con);
-  return (events & POLLIN) != 0;
+  return KeyWaitingInKeyModes(con, timeoutMs);
 }
 
 }  // namespace
 
 void ConsoleOpen(Console& con) {
   const int fd = open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) RaiseStop(errno);
+  if (fd < 0) {
+    RaiseStopWith(errno, ContextAbout(StopTopic::kTerminal, "/dev/tty"), Where::current());
+  }
   try {
     ConsoleOpenOn(con, fd);
   } catch (const RuntimeStop&) {
@@ -172,7 +266,9 @@ void ConsoleOpen(Console& con) {
 
 void ConsoleOpenOn(Console& con, int fd) {
   termios modes{};
-  if (tcgetattr(fd, &modes) != 0) RaiseStop(errno);
+  if (tcgetattr(fd, &modes) != 0) {
+    RaiseStopWith(errno, ContextAbout(StopTopic::kTerminal, "/dev/tty"), Where::current());
+  }
   const std::string charset = TerminalCharset();
   void* const toTerminal = OpenCp866Conversion(charset);
   con = Console{};
@@ -181,16 +277,25 @@ void ConsoleOpenOn(Console& con, int fd) {
   con.savedValid = true;
   con.toTerminal = toTerminal;
   con.utf8 = IsUtf8Charset(charset);
+  // The Cyrillic letters that look like the Latin answers, as the terminal sends them.
+  constexpr std::string_view kLookAlikes = "\x82\x8C\x92\x93\xA2\xAC\xE2\xE3";  // ВМТУвмту
+  for (std::size_t k = 0; k < kLookAlikes.size(); ++k) {
+    con.lookAlikes[k] = ConvertCp866(toTerminal, kLookAlikes.substr(k, 1));
+  }
   RememberTerminal(fd, modes);
+  WatchTerminal(fd);
   InstallTerminalSignals();
 }
 
 void ConsoleRestore(Console& con) {
   if (con.fd < 0) return;
   if (con.savedValid) {
+    // Keys typed for the program and not read must not reach the shell as its input.
+    tcflush(con.fd, TCIFLUSH);
     tcsetattr(con.fd, TCSANOW, &con.saved);
     WriteIgnoringFailure(con.fd, "\x1b[0m");
     ForgetTerminal(con.fd);
+    if (WatchedTerminal() == con.fd) WatchTerminal(-1);
     con.savedValid = false;
   }
   CloseCp866Conversion(con.toTerminal);
@@ -215,21 +320,26 @@ void ConsoleClear(Console& con) {
   HonourPendingBreak(con);
   con.shownAttribute = -1;  // the screen is filled in the current attribute: always name it
   Emit(con, "\x1b[2J\x1b[H");
+  con.screenLine.clear();
 }
 
 void ConsoleWrite(Console& con, std::string_view cp866) {
   HonourPendingBreak(con);
-  Emit(con, ConvertCp866(con.toTerminal, cp866));
+  const std::string text = ConvertCp866(con.toTerminal, cp866);
+  Emit(con, text);
+  NoteShown(con, text);
 }
 
 void ConsoleWriteLine(Console& con, std::string_view cp866) {
   HonourPendingBreak(con);
   Emit(con, ConvertCp866(con.toTerminal, cp866) + "\r\n");
+  con.screenLine.clear();
 }
 
 void ConsoleWriteTyped(Console& con, std::string_view typed) {
   HonourPendingBreak(con);
   Emit(con, typed);
+  NoteShown(con, typed);
 }
 
 std::string ConsoleReadLine(Console& con) {
@@ -237,19 +347,26 @@ std::string ConsoleReadLine(Console& con) {
   const KeyModes modes(con, KeyMode::kLine);
   LineEditor editor;
   editor.utf8 = con.utf8;
+  editor.afterReturn = con.afterReturn;
   std::string echo;
   for (;;) {
-    const int byte = ReadByte(con, LineEditorAwaitsPause(editor) ? kEscPauseMs : -1);
+    const int byte = ReadByte(con, LineEditorAwaitsPause(editor) ? kEscPauseMs : -1, true);
     LineEvent event = LineEvent::kEditing;
-    if (byte < 0) {
+    if (byte == kContinued) {
+      echo = "\r\x1b[K" + con.screenLine + editor.line;  // as it stood before the stop
+    } else if (byte == kNoByte) {
       LineEditorPause(editor, echo);
     } else {
       event = LineEditorFeed(editor, static_cast<unsigned char>(byte), echo);
     }
+    con.afterReturn = editor.afterReturn;
     if (event == LineEvent::kBreak) Break(con);
     Emit(con, echo);
     echo.clear();
-    if (event == LineEvent::kEnter) return editor.line + "\r\n";
+    if (event == LineEvent::kEnter) {
+      con.screenLine.clear();
+      return editor.line + "\r\n";
+    }
   }
 }
 
@@ -268,6 +385,31 @@ bool ConsoleKeyPressed(Console& con) {
 void ConsoleWaitKey(Console& con) {
   HonourPendingBreak(con);
   KeyWaiting(con, -1);  // returns only with a key waiting; anything else is a break
+}
+
+void ConsoleReadKey(Console& con) {
+  HonourPendingBreak(con);
+  const KeyModes modes(con, KeyMode::kKeyWait);
+  KeyWaitingInKeyModes(con, -1);
+  ReadByte(con, -1);
+  con.afterReturn = false;
+}
+
+void ConsoleShowBreak(Console& con) {
+  if (con.fd < 0 || con.breakShown) return;
+  const BreakKind kind = TakeBreak();
+  WriteIgnoringFailure(con.fd, kind == BreakKind::kEchoedKey ? kBreakEcho.substr(2) : kBreakEcho);
+  con.breakShown = true;
+}
+
+char ConsoleLatinLetter(const Console& con, std::string_view character) {
+  constexpr std::string_view kLatin = "BMTYbmty";
+  if (character.empty()) return '\0';
+  for (std::size_t k = 0; k < kLatin.size(); ++k) {
+    const std::string& cyrillic = con.lookAlikes[k];
+    if (!cyrillic.empty() && cyrillic != "?" && character == cyrillic) return kLatin[k];
+  }
+  return character[0];
 }
 
 }  // namespace trafo

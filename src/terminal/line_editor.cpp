@@ -1,11 +1,14 @@
 #include "terminal/line_editor.h"
 
+#include <string_view>
+
 #include "terminal/console.h"
 
 namespace trafo {
 namespace {
 
 constexpr unsigned char kCtrlC = 0x03;
+constexpr char kBell = 0x07;
 constexpr unsigned char kBackspace = 0x08;
 constexpr unsigned char kLineFeed = 0x0A;
 constexpr unsigned char kCarriageReturn = 0x0D;
@@ -38,9 +41,13 @@ bool IsPrintableSequence(const std::string& bytes) {
   return c <= 0x10FFFF && c > 0x9F;
 }
 
-void Store(LineEditor& editor, const std::string& character, std::string& echo) {
-  if (LineCharacters(editor) >= kConsoleLineLimit) return;
+void Store(LineEditor& editor, std::string_view character, std::string& echo) {
+  if (editor.characters >= kConsoleLineLimit) {
+    echo += kBell;  // refused: the line is full
+    return;
+  }
   editor.line += character;
+  ++editor.characters;
   echo += character;
 }
 
@@ -50,6 +57,7 @@ void RemoveLast(LineEditor& editor, std::string& echo) {
     while (IsContinuation(static_cast<unsigned char>(editor.line.back()))) editor.line.pop_back();
   }
   editor.line.pop_back();
+  --editor.characters;
   echo += "\b \b";
 }
 
@@ -75,6 +83,7 @@ LineEvent FeedPlain(LineEditor& editor, unsigned char byte, std::string& echo) {
       return LineEvent::kBreak;
     case kCarriageReturn:
     case kLineFeed:
+      editor.afterReturn = byte == kCarriageReturn;
       echo += "\r\n";
       return LineEvent::kEnter;
     case kBackspace:
@@ -89,7 +98,8 @@ LineEvent FeedPlain(LineEditor& editor, unsigned char byte, std::string& echo) {
   }
   if (byte < 0x20) return LineEvent::kEditing;  // other control keys
   if (byte < 0x80 || !editor.utf8) {
-    Store(editor, std::string(1, static_cast<char>(byte)), echo);
+    const char c = static_cast<char>(byte);
+    Store(editor, std::string_view(&c, 1), echo);
   } else if (SequenceLength(byte) > 0) {
     editor.partial = static_cast<char>(byte);
   }
@@ -99,6 +109,10 @@ LineEvent FeedPlain(LineEditor& editor, unsigned char byte, std::string& echo) {
 }  // namespace
 
 LineEvent LineEditorFeed(LineEditor& editor, unsigned char byte, std::string& echo) {
+  if (editor.afterReturn) {
+    editor.afterReturn = false;
+    if (byte == kLineFeed) return LineEvent::kEditing;  // the CR LF of one line end
+  }
   // A byte that cannot belong to the key being read ends that key and is taken on its own.
   const auto startAfresh = [&] {
     editor.state = KeyState::kPlain;
@@ -158,10 +172,7 @@ void LineEditorPause(LineEditor& editor, std::string& echo) {
 }
 
 int LineCharacters(const LineEditor& editor) {
-  if (!editor.utf8) return static_cast<int>(editor.line.size());
-  int count = 0;
-  for (const char c : editor.line) count += IsContinuation(static_cast<unsigned char>(c)) ? 0 : 1;
-  return count;
+  return editor.characters;
 }
 
 }  // namespace trafo

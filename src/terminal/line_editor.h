@@ -5,13 +5,15 @@
 // touches a terminal, so every key sequence can be tried on it directly.
 //
 // Keys:
-//   printable characters   stored and echoed, at most kConsoleLineLimit of them (further ignored)
+//   printable characters   stored and echoed, at most kConsoleLineLimit of them; each further one
+//                          is refused with the terminal's bell (BEL)
 //   Backspace (DEL or BS)  removes the last character, erasing it with "\b \b"
 //   Esc alone              clears the line and its echo; the console decides "alone" by a pause
 //   Esc [ ... final        (0x40..0x7E) an arrow, function or other special key: ignored whole
 //   Esc O x                a function key of the application keypad: ignored whole
 //   Esc x                  an Alt-combination: ignored as one key
-//   Enter (CR or LF)       echoes "\r\n" and ends the line
+//   Enter (CR or LF)       echoes "\r\n" and ends the line; an LF right after the CR that ended
+//                          the previous line belongs to that line end and is dropped
 //   Ctrl-C (byte 3)        the break request, in the middle of any key
 //   other control bytes    ignored
 // In UTF-8 a character is its whole multi-byte sequence: it counts once, Backspace removes it
@@ -40,8 +42,10 @@ struct LineEditor {
   bool utf8 = true;  // the terminal's character set is UTF-8
   std::string line;  // the characters kept, as the terminal sent them
   KeyState state = KeyState::kPlain;
-  std::string partial;   // the bytes of a UTF-8 character that is not yet whole
-  int altBytesLeft = 0;  // continuation bytes of an Alt-combined character still to come
+  std::string partial;       // the bytes of a UTF-8 character that is not yet whole
+  int altBytesLeft = 0;      // continuation bytes of an Alt-combined character still to come
+  int characters = 0;        // characters on the line (a multi-byte character counts once)
+  bool afterReturn = false;  // the last byte was the CR of a line end: an LF next belongs to it
 };
 
 // Takes one byte from the terminal; appends to `echo` what the screen must show.

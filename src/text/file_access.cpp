@@ -1,16 +1,52 @@
 // The system calls behind the text files.
 #include "text/file_access.h"
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <string>
 
 #include <fcntl.h>
+#include <limits.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "support/stop.h"
+#include "text/break_watch.h"
+#include "text/stop_context.h"
 #include "text/utf8.h"
 
 namespace trafo {
+namespace {
+
+// How often a FIFO opened for writing is tried again while it has no reader.
+constexpr int kReaderRetryMs = 50;
+// Reads of a file that never waits between two looks at the terminal's hang-up (a few MiB).
+constexpr unsigned kReadsPerHangUpLook = 1024;
+
+bool gClosedAtStart[3] = {false, false, false};
+
+char gTemporary[PATH_MAX] = {};
+volatile std::sig_atomic_t gTemporarySet = 0;
+
+[[noreturn]] void FileStop(int code, StopTopic topic, std::string_view name, bool output,
+                           Where where) {
+  RaiseStopWith(code, ContextAbout(topic, name, output), where);
+}
+
+bool IsFifo(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
+// A call interrupted by a signal: made again unless the signal was a break.
+void AfterInterruption() {
+  HonourBreak();
+}
+
+}  // namespace
 
 std::string FileNamePrefix(std::string_view name) {
   Utf8Counter counter;
@@ -27,36 +63,126 @@ std::string FileNamePrefix(std::string_view name) {
 
 int OpenFile(std::string_view name, int flags, Where where) {
   const std::string path = FileNamePrefix(name);
+  const bool writing = (flags & O_ACCMODE) != O_RDONLY;
+  const StopTopic topic = writing ? StopTopic::kCreate : StopTopic::kOpenRead;
+  // Non-blocking, so that a FIFO without its other side cannot hold the open where no break
+  // reaches it; O_NOCTTY, as the console already is the controlling terminal.
   for (;;) {
-    const int fd = ::open(path.c_str(), flags, 0666);
-    if (fd >= 0) return fd;
-    if (errno != EINTR) RaiseStop(errno, where);
+    HonourBreak();
+    const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      const int status = fcntl(fd, F_GETFL);
+      if (status >= 0) fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+      if (!writing && MayWait(fd)) AwaitReady(fd, POLLIN);  // a FIFO: until its writer came
+      return fd;
+    }
+    const int error = errno;
+    if (error == EINTR) {
+      AfterInterruption();
+    } else if (error == ENXIO && writing && IsFifo(path)) {
+      AwaitReady(WatchedTerminal(), 0, kReaderRetryMs);  // no reader yet: look again soon
+    } else {
+      FileStop(error, topic, name, false, where);
+    }
   }
 }
 
-std::size_t ReadSome(int fd, char* data, std::size_t size, Where where) {
+bool MayWait(int fd) {
+  struct stat st {};
+  if (fstat(fd, &st) != 0) return true;
+  return !S_ISREG(st.st_mode) && !S_ISBLK(st.st_mode);
+}
+
+std::size_t ReadSome(int fd, bool mayWait, std::string_view name, char* data, std::size_t size,
+                     Where where) {
+  static unsigned readsSinceLook = 0;
+  if (fd <= 2 && StandardDescriptorWasClosed(fd)) {
+    FileStop(EBADF, StopTopic::kRead, name, false, where);
+  }
+  HonourBreak();
+  if (!mayWait && ++readsSinceLook >= kReadsPerHangUpLook) {
+    readsSinceLook = 0;
+    if (TerminalHungUp()) {
+      NoteBreak(BreakKind::kHangUp);
+      HonourBreak();
+    }
+  }
   for (;;) {
+    if (mayWait) AwaitReady(fd, POLLIN);
     const ssize_t n = ::read(fd, data, size);
     if (n >= 0) return static_cast<std::size_t>(n);
-    if (errno != EINTR) RaiseStop(errno, where);
+    const int error = errno;
+    if (error == EINTR || error == EAGAIN) {
+      AfterInterruption();
+    } else {
+      FileStop(error, StopTopic::kRead, name, false, where);
+    }
   }
 }
 
-void WriteOnce(int fd, std::string_view bytes, Where where) {
+void WriteOnce(int fd, bool mayWait, std::string_view name, std::string_view bytes, Where where) {
+  if (fd <= 2 && StandardDescriptorWasClosed(fd)) {
+    FileStop(EBADF, StopTopic::kWrite, name, true, where);
+  }
   for (;;) {
+    HonourBreak();
+    if (mayWait) AwaitReady(fd, POLLOUT);
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n >= 0) {
-      if (static_cast<std::size_t>(n) < bytes.size()) RaiseStop(kStopPartialWrite, where);
+      if (static_cast<std::size_t>(n) < bytes.size()) {
+        HonourBreak();  // a blocking write that a break cut short
+        FileStop(kStopPartialWrite, StopTopic::kWrite, name, true, where);
+      }
       return;
     }
-    if (errno != EINTR) RaiseStop(errno, where);
+    const int error = errno;
+    if (error == EINTR || (error == EAGAIN && mayWait)) {
+      AfterInterruption();
+    } else {
+      FileStop(error, StopTopic::kWrite, name, true, where);
+    }
   }
 }
 
-void CloseDescriptor(int fd, Where where) {
+void CloseDescriptor(int fd, std::string_view name, Where where) {
   // A close interrupted by a signal has released the descriptor all the same on Linux: calling
   // it again would only report EBADF.
-  if (::close(fd) != 0 && errno != EINTR) RaiseStop(errno, where);
+  if (::close(fd) != 0 && errno != EINTR) FileStop(errno, StopTopic::kClose, name, false, where);
+}
+
+void HoldClosedStandardDescriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    // The lowest free number is this one: the ones below are open or already held.
+    const int held = ::open("/dev/null", O_RDWR);
+    gClosedAtStart[fd] = held == fd;
+    if (held >= 0 && held != fd) ::close(held);
+  }
+}
+
+bool StandardDescriptorWasClosed(int fd) {
+  return fd >= 0 && fd <= 2 && gClosedAtStart[fd];
+}
+
+void RememberTemporaryFile(const std::string& path) {
+  gTemporarySet = 0;  // a handler running now must not see a half-copied name
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  const std::size_t n = path.size() < sizeof gTemporary - 1 ? path.size() : sizeof gTemporary - 1;
+  std::memcpy(gTemporary, path.data(), n);
+  gTemporary[n] = '\0';
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  gTemporarySet = 1;
+}
+
+void ForgetTemporaryFile() {
+  gTemporarySet = 0;
+}
+
+void RemoveTemporaryFile() {
+  if (gTemporarySet != 0) {
+    ::unlink(gTemporary);
+    gTemporarySet = 0;
+  }
 }
 
 }  // namespace trafo

@@ -53,10 +53,12 @@ class Dialogue : public ::testing::Test {
     session = StartTrafo({dir.path(), stdoutPath, false});
     before = TerminalModes(session);
   }
-  // Waits for a prompt, then answers it.
+  // Waits for a prompt and for the console to take the terminal, then answers it: keys typed
+  // before would meet the kernel's own line editing and echo.
   void Answer(std::string_view prompt, std::string_view keys) {
     ASSERT_TRUE(WaitFor(session, prompt)) << "no prompt \"" << prompt << "\"; screen:\n"
                                           << session.screen;
+    ASSERT_TRUE(WaitUntil([&] { return InKeyMode(session.slave); }, milliseconds(10000)));
     Type(session, keys);
   }
   std::string Path(const std::string& name) const { return dir.Path(name); }
@@ -110,20 +112,19 @@ TEST_F(Dialogue, KeyboardSessionSavesItsDataAndWritesTheReport) {
   Type(session, "\r");
   Answer("Введите имя выходного файла? ", "report.txt\r");
   ASSERT_TRUE(WaitFor(session, "Данные расчета записаны в файл  report.txt\r"));
-  Answer("Для выхода нажми любую клавишу ...", "q");
+  // The key of the last wait is taken, and what was typed after it is discarded: none of it
+  // reaches the shell.
+  Answer("Для выхода нажми любую клавишу ...", "qls -l\r");
   ASSERT_EQ(WaitExit(session), 0) << session.screen;
   EXPECT_TRUE(SameModes(TerminalModes(session), before));
   EXPECT_EQ(LastAttributeChange(session.screen), "\x1b[0m");
-
-  // The key of the last wait is left for the shell.
   termios raw = TerminalModes(session);
   raw.c_lflag &= ~static_cast<tcflag_t>(ICANON);
   raw.c_cc[VMIN] = 0;
   raw.c_cc[VTIME] = 1;
   tcsetattr(session.slave, TCSANOW, &raw);
   char key = 0;
-  EXPECT_EQ(read(session.slave, &key, 1), 1);
-  EXPECT_EQ(key, 'q');
+  EXPECT_EQ(read(session.slave, &key, 1), 0) << "left for the shell: " << key;
 
   EXPECT_EQ(ReadFile(Path("data.txt")), kSampleData);
   const std::vector<std::string> report = Lines(ReadFile(Path("report.txt")));

@@ -106,10 +106,10 @@ TEST_F(ConsoleTest, ReadsEditedLines) {
       {"a function key is ignored whole", {"a\x1b[15~b\r"}, "ab\r\n", "ab\r\n"},
       {"a keypad function key is ignored whole", {"a\x1bOPb\r"}, "ab\r\n", "ab\r\n"},
       {"other control keys are ignored", {"a\x01\x1a\x1c\tz\r"}, "az\r\n", "az\r\n"},
-      {"127 characters typed, 126 kept",
+      {"127 characters typed, 126 kept, the bell for the 127th",
        {Repeat("q", 127) + "\r"},
        Repeat("q", 126) + "\r\n",
-       Repeat("q", 126) + "\r\n"},
+       Repeat("q", 126) + "\a\r\n"},
       {"a Cyrillic character removed whole", {"Тр\x7f\r"}, "Т\r\n", "Тр" + kErase + "\r\n"},
       {"an empty line", {"\r"}, "\r\n", "\r\n"},
   };

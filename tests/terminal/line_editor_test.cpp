@@ -90,19 +90,23 @@ TEST(LineEditor, EditsTheLineOfAUtf8Terminal) {
           {"a pause without an Esc changes nothing", {"ab", "c\r"}, "abc", "abc\r\n"},
           {"Enter cuts a broken special key short", {"ab\x1b[2\r"}, "ab", "ab\r\n"},
           {"other control keys are ignored", {"a\x01\x02\x04\t\x1a\x1cz\r"}, "az", "az\r\n"},
-          {"127 characters typed, 126 kept",
+          {"127 characters typed, 126 kept, the 127th refused with the bell",
            {Repeat("a", 127) + "\r"},
            Repeat("a", 126),
-           Repeat("a", 126) + "\r\n"},
+           Repeat("a", 126) + "\a\r\n"},
+          {"each refused character rings once, a Cyrillic one too",
+           {Repeat("a", 126) + "0ж\r"},
+           Repeat("a", 126),
+           Repeat("a", 126) + "\a\a\r\n"},
           {"a Backspace at the limit makes room for one",
            {Repeat("a", 126) + "\x7fzc\r"},
            Repeat("a", 125) + "z",
-           Repeat("a", 126) + kErase + "z\r\n"},
+           Repeat("a", 126) + kErase + "z\a\r\n"},
           {"a Cyrillic character is removed whole", {"Жж\x7f\r"}, "Ж", "Жж" + kErase + "\r\n"},
           {"the limit counts characters, not bytes",
            {cyrillic126 + "я\r"},
            cyrillic126,
-           cyrillic126 + "\r\n"},
+           cyrillic126 + "\a\r\n"},
           {"three- and four-byte characters are kept", {"€😀\x7f\r"}, "€", "€😀" + kErase + "\r\n"},
           {"stray continuation bytes are ignored", {"a\x80\xbfz\r"}, "az", "az\r\n"},
           {"an overlong form is ignored", {"a\xc0\xafz\r"}, "az", "az\r\n"},
@@ -117,6 +121,35 @@ TEST(LineEditor, EditsTheLineOfAUtf8Terminal) {
       true);
 }
 
+TEST(LineEditor, AnLfRightAfterTheCrOfALineEndBelongsToIt) {
+  struct Row {
+    const char* reason;
+    std::string keys;                // fed to one editor that carries its state from line to line
+    std::vector<std::string> lines;  // the lines it gives, in turn
+  };
+  const Row rows[] = {
+      {"CR LF ends one line", "ab\r\ncd\r\n", {"ab", "cd"}},
+      {"an empty line in CR LF text is one line", "ab\r\n\r\ncd\r", {"ab", "", "cd"}},
+      {"LF LF is two line ends", "ab\n\ncd\r", {"ab", "", "cd"}},
+      {"LF CR is two line ends", "ab\n\rcd\r", {"ab", "", "cd"}},
+      {"CR CR is two line ends", "ab\r\rcd\r", {"ab", "", "cd"}},
+      {"only the first byte after the CR may belong to it", "ab\rc\nd\r", {"ab", "c", "d"}},
+  };
+  for (const Row& row : rows) {
+    LineEditor editor;
+    std::string echo;
+    std::vector<std::string> lines;
+    for (const char c : row.keys) {
+      if (LineEditorFeed(editor, static_cast<unsigned char>(c), echo) == LineEvent::kEnter) {
+        lines.push_back(editor.line);
+        editor.line.clear();
+        editor.characters = 0;
+      }
+    }
+    EXPECT_EQ(lines, row.lines) << row.reason;
+  }
+}
+
 TEST(LineEditor, EveryHighByteIsOneCharacterOfASingleByteSet) {
   // KOI8-R: 0xF6 0xD6 are "Жж".
   const std::string high126 = Repeat("\xc1", 126);
@@ -124,7 +157,7 @@ TEST(LineEditor, EveryHighByteIsOneCharacterOfASingleByteSet) {
       {
           {"high bytes are stored as typed", {"\xf6\xd6\r"}, "\xf6\xd6", "\xf6\xd6\r\n"},
           {"Backspace removes one byte", {"\xf6\xd6\x7f\r"}, "\xf6", "\xf6\xd6" + kErase + "\r\n"},
-          {"the limit counts bytes", {high126 + "\xc2\r"}, high126, high126 + "\r\n"},
+          {"the limit counts bytes", {high126 + "\xc2\r"}, high126, high126 + "\a\r\n"},
           {"Alt with a high byte is one ignored key", {"a\x1b\xd6z\r"}, "az", "az\r\n"},
       },
       false);

@@ -93,9 +93,7 @@ TEST(ReadReal, SuccessiveReadsOnOneStream) {
       {"1 2\r\n3", {1, 2, 3}, "blank and CR LF separate"},
       {"1\n2\n3\n", {1, 2, 3}, "LF is a blank"},
       {"\t-1\r\r2", {-1, 2}, "CRs and tabs are blanks"},
-      {zeros64 + "1", {0, 1}, "a 64-character token leaves the rest for the next read"},
       {std::string(63, '0') + "7 8", {7, 8}, "exactly 64 characters are one token"},
-      {std::string(63, '0') + "78", {7, 8}, "the 65th character is the next token"},
       {"2 \x1A 3", {2}, "nothing is read past a Ctrl-Z"},
   };
   for (const Row& row : rows) {

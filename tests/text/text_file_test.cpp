@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -126,14 +127,16 @@ TEST_F(TextFile, DiskFileTextWaitsInTheBufferUntilClose) {
   EXPECT_EQ(Get(Path("report")), "Report\r\n");
 }
 
-TEST_F(TextFile, DiskFileTextIsPassedOnWhenTheBufferFills) {
+TEST_F(TextFile, DiskFileIsReplacedWholeAtClose) {
+  Put(Path("big"), "the text of an earlier run");
   TextOut out = CreateWrite(Path("big"));
+  EXPECT_EQ(Get(Path("big")), "") << "emptied as soon as it is named";
   const std::string line(99, 'z');
   for (int k = 0; k < 100; ++k) {
     WriteText(out, line);
     EndLine(out);
   }
-  EXPECT_GT(Get(Path("big")).size(), 0u);
+  EXPECT_EQ(Get(Path("big")), "") << "no part of the text shows before all of it is in";
   CloseFile(out);
   EXPECT_EQ(Get(Path("big")).size(), 100u * 101u);
 }
@@ -191,6 +194,36 @@ TEST_F(TextFile, DataFileWithEveryKindOfLineEnd) {
     EXPECT_EQ(ReadReal(in).value, 0);
     CloseFile(in);
   }
+}
+
+TEST_F(TextFile, AByteOrderMarkAtTheStartIsSkippedAlsoInPieces) {
+  // A pipe delivers what was written so far: the mark comes in three reads.
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  Redirect redirect(0, "/dev/null", O_RDONLY);
+  ASSERT_EQ(dup2(ends[0], 0), 0);
+  close(ends[0]);
+  TextIn in = OpenRead("");
+  std::string line;
+  for (const char* piece : {"\xEF", "\xBB", "\xBF", "12 \xEF\xBB\xBF\r\n"}) {
+    ASSERT_EQ(write(ends[1], piece, std::strlen(piece)), static_cast<ssize_t>(std::strlen(piece)));
+  }
+  close(ends[1]);
+  EXPECT_EQ(ReadReal(in).value, 12);
+  EXPECT_EQ(ReadLine(in), " \xEF\xBB\xBF") << "only the first bytes of a file can be the mark";
+  CloseFile(in);
+  Put(Path("data"), "\xEF\xBB");
+  TextIn cut = OpenRead(Path("data"));
+  EXPECT_EQ(ReadLine(cut), "\xEF\xBB") << "a file too short for the mark keeps its bytes";
+  CloseFile(cut);
+}
+
+TEST(ReadReal, ATokenLongerThan64CharactersIsStop106) {
+  const std::string token64 = std::string(63, '0') + "7";
+  TextIn fits = TextInFromString(token64 + "\r\n");
+  EXPECT_EQ(ReadReal(fits).value, 7);
+  TextIn longer = TextInFromString(token64 + "0 1.5");
+  EXPECT_EQ(StopCode([&] { ReadReal(longer); }), kStopBadNumber);
 }
 
 TEST(FileNamePrefix, KeepsTheFirst79Characters) {

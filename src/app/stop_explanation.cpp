@@ -1,0 +1,207 @@
+#include "app/stop_explanation.h"
+
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "terminal/charset.h"
+#include "text/cp866.h"
+#include "text/stop_context.h"
+#include "text/text_in.h"
+
+namespace trafo {
+namespace {
+
+// The parts of the line: the program's Russian texts (code page 866) and text that is already in
+// the terminal's set (names as typed, the system's messages).
+struct Line {
+  std::string cp866Pieces;  // with kTyped marking where each typed piece goes
+  std::vector<std::string> typed;
+};
+
+constexpr char kTyped = '\x01';
+
+void Say(Line& line, std::string_view cp866) {
+  line.cp866Pieces += cp866;
+}
+void SayTyped(Line& line, std::string_view typed) {
+  line.cp866Pieces += kTyped;
+  line.typed.emplace_back(typed);
+}
+
+// A token read from a file is in no known character set: only its printable ASCII is shown.
+std::string Printable(std::string_view bytes) {
+  std::string shown;
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    shown += byte >= 0x20 && byte < 0x7F ? c : '?';
+  }
+  return shown;
+}
+
+void SayName(Line& line, std::string_view name) {
+  Say(line, "\""_cp866);
+  SayTyped(line, name);
+  Say(line, "\""_cp866);
+}
+
+void SaySystemError(Line& line, int code) {
+  Say(line, ": "_cp866);
+  SayTyped(line, std::strerror(code));
+}
+
+void SayFile(Line& line, const StopContext& c, int code) {
+  const bool standard = c.name.empty();
+  switch (c.topic) {
+    case StopTopic::kOpenRead:
+      Say(line, standard ? "не удалось открыть стандартный ввод"_cp866
+                         : "не удалось открыть для чтения файл "_cp866);
+      break;
+    case StopTopic::kCreate:
+      Say(line, "не удалось создать файл "_cp866);
+      break;
+    case StopTopic::kRead:
+      Say(line, standard ? "ошибка чтения стандартного ввода"_cp866 : "ошибка чтения файла "_cp866);
+      break;
+    case StopTopic::kWrite:
+      Say(line,
+          standard ? "ошибка записи в стандартный вывод"_cp866 : "ошибка записи в файл "_cp866);
+      break;
+    case StopTopic::kClose:
+      Say(line, "ошибка закрытия файла "_cp866);
+      break;
+    default:
+      Say(line, "не удалось поставить записанный файл на место файла "_cp866);
+      break;
+  }
+  if (!standard) SayName(line, c.name);
+  if (code == kStopPartialWrite) {
+    Say(line, ": записана только часть данных"_cp866);
+  } else {
+    SaySystemError(line, code);
+  }
+}
+
+void SayNumber(Line& line, const StopContext& c) {
+  if (c.token.size() > kTokenLimit) {
+    Say(line, "не удалось прочитать число: запись длиннее 64 знаков"_cp866);
+  } else {
+    Say(line, "не удалось прочитать число "_cp866);
+    SayName(line, c.keyboard ? c.token : Printable(c.token));
+  }
+  if (c.keyboard) {
+    Say(line, ", введенное с клавиатуры"_cp866);
+  } else if (c.name.empty()) {
+    Say(line, " на стандартном вводе"_cp866);
+  } else {
+    Say(line, " в файле "_cp866);
+    SayName(line, c.name);
+  }
+}
+
+Line Explain(const RuntimeStop& stop) {
+  Line line;
+  const StopContext* const c = ContextOfStop(stop);
+  if (c != nullptr) {
+    switch (c->topic) {
+      case StopTopic::kNumber:
+        SayNumber(line, *c);
+        return line;
+      case StopTopic::kTerminal:
+        Say(line, "не удалось открыть терминал "_cp866);
+        SayTyped(line, c->name);
+        SaySystemError(line, stop.code);
+        return line;
+      case StopTopic::kCharset:
+        Say(line, "не удалось перевести тексты программы в набор знаков терминала "_cp866);
+        SayTyped(line, c->name);
+        SaySystemError(line, stop.code);
+        return line;
+      default:
+        SayFile(line, *c, stop.code);
+        return line;
+    }
+  }
+  switch (stop.code) {
+    case kStopDivisionByZero:
+      Say(line, "деление на ноль при расчете по заданным данным"_cp866);
+      break;
+    case kStopOutOfRange:
+      Say(line, "результат расчета по заданным данным вне допустимого диапазона чисел"_cp866);
+      break;
+    case kStopInvalidOperation:
+      Say(line,
+          "недопустимая операция при расчете по заданным данным (корень из отрицательного "
+          "числа или логарифм неположительного)"_cp866);
+      break;
+    case kStopBadNumber:
+      Say(line, "не удалось прочитать число"_cp866);
+      break;
+    default:
+      if (stop.code > 0 && stop.code < kStopPartialWrite) {
+        Say(line, "ошибка"_cp866);
+        SaySystemError(line, stop.code);
+      } else {
+        char code[16];
+        std::snprintf(code, sizeof code, "%03d", stop.code % 1000);
+        Say(line, "ошибка выполнения "_cp866);
+        SayTyped(line, code);
+      }
+      break;
+  }
+  return line;
+}
+
+// Code page 866 to UTF-8 for the Russian letters, the only ones the texts use: for a console that
+// never opened, when no conversion of iconv can be had either.
+std::string Cp866ToUtf8(std::string_view cp866) {
+  std::string out;
+  for (const char c : cp866) {
+    const auto byte = static_cast<unsigned char>(c);
+    char32_t u = byte;
+    if (byte >= 0x80 && byte <= 0xAF) u = 0x410 + (byte - 0x80);
+    if (byte >= 0xE0 && byte <= 0xEF) u = 0x440 + (byte - 0xE0);
+    if (byte == 0xF0) u = 0x401;
+    if (byte == 0xF1) u = 0x451;
+    if (u < 0x80) {
+      out += static_cast<char>(u);
+    } else if (u >= 0x400) {
+      out += static_cast<char>(0xC0 | (u >> 6));
+      out += static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+      out += '?';
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string ExplainStop(const RuntimeStop& stop, const Console& con) {
+  const std::string charset = TerminalCharset();  // takes up the locale's LC_CTYPE, once
+  std::setlocale(LC_MESSAGES, "");                // the system's messages in the user's language
+  const Line line = Explain(stop);
+
+  void* conversion = con.toTerminal;
+  void* const own = conversion == nullptr ? TryOpenCp866Conversion(charset) : nullptr;
+  if (own != nullptr) conversion = own;
+  const auto convert = [&](std::string_view cp866) {
+    return conversion != nullptr ? ConvertCp866(conversion, cp866) : Cp866ToUtf8(cp866);
+  };
+
+  std::string text = convert("trafo: "_cp866);
+  std::size_t typed = 0;
+  std::size_t from = 0;
+  for (std::size_t at; (at = line.cp866Pieces.find(kTyped, from)) != std::string::npos;
+       from = at + 1) {
+    text += convert(std::string_view(line.cp866Pieces).substr(from, at - from));
+    text += line.typed[typed++];
+  }
+  text += convert(std::string_view(line.cp866Pieces).substr(from));
+  CloseCp866Conversion(own);
+  return text + "\n";
+}
+
+}  // namespace trafo

@@ -1,0 +1,86 @@
+#include "text/break_watch.h"
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+
+#include <poll.h>
+
+#include "support/stop.h"
+
+namespace trafo {
+namespace {
+
+std::atomic<int> gBreak{0};
+static_assert(std::atomic<int>::is_always_lock_free, "a signal handler writes it");
+std::atomic<int> gTerminal{-1};
+
+// Blocks SIGINT and SIGHUP for its lifetime; `open` is the mask to wait with.
+struct BreakSignalsBlocked {
+  sigset_t open{};
+  BreakSignalsBlocked() {
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGINT);
+    sigaddset(&blocked, SIGHUP);
+    pthread_sigmask(SIG_BLOCK, &blocked, &open);
+  }
+  ~BreakSignalsBlocked() { pthread_sigmask(SIG_SETMASK, &open, nullptr); }
+  BreakSignalsBlocked(const BreakSignalsBlocked&) = delete;
+  BreakSignalsBlocked& operator=(const BreakSignalsBlocked&) = delete;
+};
+
+}  // namespace
+
+void NoteBreak(BreakKind kind) {
+  int expected = 0;
+  gBreak.compare_exchange_strong(expected, static_cast<int>(kind), std::memory_order_relaxed);
+}
+
+BreakKind PendingBreak() {
+  return static_cast<BreakKind>(gBreak.load(std::memory_order_relaxed));
+}
+
+BreakKind TakeBreak() {
+  return static_cast<BreakKind>(gBreak.exchange(0, std::memory_order_relaxed));
+}
+
+void WatchTerminal(int fd) {
+  gTerminal.store(fd, std::memory_order_relaxed);
+}
+
+int WatchedTerminal() {
+  return gTerminal.load(std::memory_order_relaxed);
+}
+
+bool TerminalHungUp() {
+  const int fd = WatchedTerminal();
+  if (fd < 0) return false;
+  pollfd p{fd, 0, 0};
+  return poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+void HonourBreak() {
+  if (PendingBreak() != BreakKind::kNone) throw BreakRequest{};
+}
+
+void AwaitReady(int fd, short events, int timeoutMs) {
+  const BreakSignalsBlocked blocked;
+  timespec limit{timeoutMs / 1000, (timeoutMs % 1000) * 1000000L};
+  for (;;) {
+    HonourBreak();
+    const int terminal = WatchedTerminal();
+    pollfd p[2] = {{fd, events, 0}, {terminal, 0, 0}};
+    const int ready =
+        ppoll(p, terminal >= 0 ? 2 : 1, timeoutMs < 0 ? nullptr : &limit, &blocked.open);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return;  // the time passed, or the call itself failed: the caller goes on
+    if (terminal >= 0 && (p[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+      NoteBreak(BreakKind::kHangUp);
+      throw BreakRequest{};
+    }
+    if (p[0].revents != 0) return;
+  }
+}
+
+}  // namespace trafo
