@@ -13,8 +13,8 @@
 namespace trafo {
 namespace {
 
-// The prompt of each parameter, in the order of the parameter set. The symbols mix Cyrillic and
-// Latin letters as the users know them from the original screens.
+// The prompts in the order of the parameter set, as users know them: symbols that mix Cyrillic
+// and Latin letters, and the spellings "габаритныю" and "значенниях", kept on purpose.
 constexpr std::string_view kParameterPrompts[kParameterCount] = {
     "Введите коэффициент заполнения окна сердечника Ко="_cp866,
     "Введите коэффициент заполнения сердечника материалом Кс="_cp866,
@@ -41,8 +41,8 @@ struct BoundPrompts {
   std::string_view upper;
 };
 
-// The prompts of the search range of b, j, x, y and z. The upper one of y ends in a Cyrillic
-// letter, the lower one in a Latin letter.
+// The prompts of the search range of b, j, x, y and z, "диапозона" kept on purpose as users know
+// it; the upper one of y ends in a Cyrillic letter, the lower one in a Latin letter.
 constexpr BoundPrompts kBoundPrompts[kDesignVariables] = {
     {"Введите левую границу диапозона поиска оптимальной индукции"_cp866,
      "Введите правую границу диапозона поиска оптимальной индукции"_cp866},
