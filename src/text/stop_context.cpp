@@ -13,8 +13,9 @@ struct NotedStop {
   StopContext context;
 };
 
+// Per thread: a stop is caught on the thread that raised it, and designs may run on several.
 std::optional<NotedStop>& Noted() {
-  static std::optional<NotedStop> noted;
+  thread_local std::optional<NotedStop> noted;
   return noted;
 }
 
