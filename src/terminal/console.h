@@ -86,7 +86,7 @@ void ConsoleWriteTyped(Console& con, std::string_view typed);  // text in the te
 std::string ConsoleReadLine(Console& con);
 // The console's edited lines as a text input, for the dialogue's number, answer and name reads.
 TextIn ConsoleInput(Console& con);
-// Whether a key is waiting; the key is not taken.
+// Whether a key is waiting; the key is not taken. Used by tests.
 bool ConsoleKeyPressed(Console& con);
 // Waits (without spinning) until a key is waiting; the key is not taken.
 void ConsoleWaitKey(Console& con);
