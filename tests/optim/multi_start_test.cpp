@@ -11,6 +11,7 @@
 #include "optim/objective.h"
 #include "samples/sample_problems.h"
 #include "tests/optim/points.h"
+#include "tests/testing/stop_code.h"
 
 namespace trafo {
 namespace {
@@ -91,30 +92,24 @@ TEST(DesignTransformer, TiesKeepTheFirstPointOfTheRecord) {
   EXPECT_EQ(design.evaluations, static_cast<long>(9 * kSearchEvaluations));
 }
 
-TEST(DesignTransformer, StopsOnEqualFrequenciesBeforeAnyEvaluation) {
-  Problem problem = SampleProblem(TransformerType::kShell);
-  problem.params.Fv = problem.params.Fn;
-  int code = 0;
-  try {
-    DesignTransformer(problem);
-  } catch (const RuntimeStop& stop) {
-    code = stop.code;
+TEST(DesignTransformer, StopsWhereItCannotDesign) {
+  struct Row {
+    void (*change)(Problem&);
+    int code;
+    const char* reason;
+  };
+  const Row rows[] = {
+      {[](Problem& p) { p.params.Fv = p.params.Fn; }, 200,
+       "Fv = Fn: no frequency loss coefficient, before any evaluation"},
+      {[](Problem& p) { p.params.t_max = -1e6; }, 200,
+       "every design overheats by far more than 1e10 / 1e5 degrees: the record keeps its zero "
+       "point, and the model divides by y = 0 there"},
+  };
+  for (const Row& row : rows) {
+    Problem problem = SampleProblem(TransformerType::kShell);
+    row.change(problem);
+    EXPECT_EQ(StopCode([&] { DesignTransformer(problem); }), row.code) << row.reason;
   }
-  EXPECT_EQ(code, 200);
-}
-
-TEST(DesignTransformer, NoValueBelowTheInitialRecordLeavesTheZeroPointWhichStops) {
-  // Every design overheats by far more than 1e10 / 1e5 degrees, so the record keeps its zero point
-  // and the model divides by y = 0 there.
-  Problem problem = SampleProblem(TransformerType::kShell);
-  problem.params.t_max = -1e6;
-  int code = 0;
-  try {
-    DesignTransformer(problem);
-  } catch (const RuntimeStop& stop) {
-    code = stop.code;
-  }
-  EXPECT_EQ(code, 200);
 }
 
 class RealisticProblem : public testing::TestWithParam<TransformerType> {};
