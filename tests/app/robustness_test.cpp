@@ -31,73 +31,6 @@
 namespace trafo::testing {
 namespace {
 
-// How the program is started: its locale, its standard streams and its limits.
-struct Launch {
-  std::string workdir;
-  std::string locale = "C.UTF-8";
-  std::string locpath;     // where a locale made for the test lives
-  std::string stdinPath;   // empty: the terminal
-  std::string stdoutPath;  // empty: the terminal
-  std::string stderrPath;  // empty: the terminal
-  bool closeStdin = false;
-  bool closeStdout = false;
-  long fileSizeLimit = -1;    // RLIMIT_FSIZE; -1 leaves it
-  long descriptorLimit = -1;  // RLIMIT_NOFILE; -1 leaves it
-  mode_t umask = 022;
-};
-
-void Limit(int resource, long value) {
-  if (value < 0) return;
-  const rlimit limit{static_cast<rlim_t>(value), static_cast<rlim_t>(value)};
-  if (setrlimit(resource, &limit) != 0) _exit(123);
-}
-
-// Opens `path` onto `fd` in the child; a FIFO opens without waiting for its other side.
-void Redirect(int fd, const std::string& path, int flags) {
-  const int opened = open(path.c_str(), flags | O_NONBLOCK, 0644);
-  if (opened < 0) _exit(124);
-  fcntl(opened, F_SETFL, fcntl(opened, F_GETFL) & ~O_NONBLOCK);
-  dup2(opened, fd);
-  close(opened);
-}
-
-// StartTrafo with the means these tests need besides.
-PtySession Start(const Launch& launch) {
-  PtySession s;
-  winsize size{};
-  size.ws_row = 25;
-  size.ws_col = 80;
-  if (openpty(&s.master, &s.slave, nullptr, nullptr, &size) != 0) return s;
-  const std::string binary = trafo::testing::TrafoBinary();
-  s.pid = fork();
-  if (s.pid == 0) {
-    setsid();
-    ioctl(s.slave, TIOCSCTTY, 0);
-    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) dup2(s.slave, fd);
-    if (!launch.stdinPath.empty()) Redirect(STDIN_FILENO, launch.stdinPath, O_RDONLY);
-    if (!launch.stdoutPath.empty()) {
-      Redirect(STDOUT_FILENO, launch.stdoutPath, O_WRONLY | O_CREAT | O_TRUNC);
-    }
-    if (!launch.stderrPath.empty()) {
-      Redirect(STDERR_FILENO, launch.stderrPath, O_WRONLY | O_CREAT | O_TRUNC);
-    }
-    // Nothing of the test process (another session's terminal) reaches the program.
-    syscall(SYS_close_range, 3u, ~0u, 0u);
-    if (launch.closeStdin) close(STDIN_FILENO);
-    if (launch.closeStdout) close(STDOUT_FILENO);
-    if (chdir(launch.workdir.c_str()) != 0) _exit(120);
-    umask(launch.umask);
-    Limit(RLIMIT_FSIZE, launch.fileSizeLimit);
-    Limit(RLIMIT_NOFILE, launch.descriptorLimit);
-    setenv("LC_ALL", launch.locale.c_str(), 1);
-    if (!launch.locpath.empty()) setenv("LOCPATH", launch.locpath.c_str(), 1);
-    signal(SIGPIPE, SIG_DFL);
-    execl(binary.c_str(), "trafo", static_cast<char*>(nullptr));
-    _exit(121);
-  }
-  return s;
-}
-
 // The input that the terminal still holds after the program ended (what the shell would read).
 std::string LeftForTheShell(const PtySession& s) {
   termios raw = TerminalModes(s);
@@ -166,7 +99,7 @@ class Robustness : public ::testing::Test {
     return launch;
   }
   PtySession& Run(const Launch& launch) {
-    sessions.push_back(Start(launch));
+    sessions.push_back(StartLaunch(launch));
     return sessions.back();
   }
   // Waits for each prompt in turn and types its keys.

@@ -7,7 +7,9 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,6 +50,22 @@ void Drain(PtySession& s, int ms) {
 
 bool SwitchToNobody() {
   return setgroups(0, nullptr) == 0 && setgid(kNogroup) == 0 && setuid(kNobody) == 0;
+}
+
+// Sets a resource limit in the child; -1 leaves it.
+void Limit(int resource, long value) {
+  if (value < 0) return;
+  const rlimit limit{static_cast<rlim_t>(value), static_cast<rlim_t>(value)};
+  if (setrlimit(resource, &limit) != 0) _exit(123);
+}
+
+// Opens `path` onto `fd` in the child; a FIFO opens without waiting for its other side.
+void Redirect(int fd, const std::string& path, int flags) {
+  const int opened = open(path.c_str(), flags | O_NONBLOCK, 0644);
+  if (opened < 0) _exit(124);
+  fcntl(opened, F_SETFL, fcntl(opened, F_GETFL) & ~O_NONBLOCK);
+  dup2(opened, fd);
+  close(opened);
 }
 
 }  // namespace
@@ -97,6 +115,16 @@ PtySession StartTrafo(const PtyOptions& options) {
 
 PtySession StartProgram(const PtyOptions& options, const std::string& program,
                         const std::vector<std::string>& arguments) {
+  Launch launch;
+  launch.program = program;
+  launch.arguments = arguments;
+  launch.workdir = options.workdir;
+  launch.stdoutPath = options.stdoutPath;
+  launch.asNobody = options.asNobody;
+  return StartLaunch(launch);
+}
+
+PtySession StartLaunch(const Launch& launch) {
   PtySession s;
   winsize size{};
   size.ws_row = 25;
@@ -104,8 +132,10 @@ PtySession StartProgram(const PtyOptions& options, const std::string& program,
   if (openpty(&s.master, &s.slave, nullptr, nullptr, &size) != 0) {
     throw std::runtime_error("openpty failed");
   }
+  // Everything the child needs is made before the fork: it only makes system calls.
+  const std::string program = launch.program.empty() ? TrafoBinary() : launch.program;
   std::vector<char*> argv{const_cast<char*>("trafo")};
-  for (const std::string& argument : arguments) {
+  for (const std::string& argument : launch.arguments) {
     argv.push_back(const_cast<char*>(argument.c_str()));
   }
   argv.push_back(nullptr);
@@ -113,19 +143,26 @@ PtySession StartProgram(const PtyOptions& options, const std::string& program,
   if (s.pid == 0) {
     setsid();
     ioctl(s.slave, TIOCSCTTY, 0);
-    dup2(s.slave, STDIN_FILENO);
-    dup2(s.slave, STDOUT_FILENO);
-    dup2(s.slave, STDERR_FILENO);
-    if (!options.stdoutPath.empty()) {
-      const int out = open(options.stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      dup2(out, STDOUT_FILENO);
-      close(out);
+    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) dup2(s.slave, fd);
+    if (!launch.stdinPath.empty()) Redirect(STDIN_FILENO, launch.stdinPath, O_RDONLY);
+    if (!launch.stdoutPath.empty()) {
+      Redirect(STDOUT_FILENO, launch.stdoutPath, O_WRONLY | O_CREAT | O_TRUNC);
     }
-    close(s.master);
-    close(s.slave);
-    if (chdir(options.workdir.c_str()) != 0) _exit(120);
-    if (options.asNobody && getuid() == 0 && !SwitchToNobody()) _exit(122);
-    setenv("LC_ALL", "C.UTF-8", 1);
+    if (!launch.stderrPath.empty()) {
+      Redirect(STDERR_FILENO, launch.stderrPath, O_WRONLY | O_CREAT | O_TRUNC);
+    }
+    // Nothing of the test process (another session's terminal, the master) reaches the program.
+    syscall(SYS_close_range, 3u, ~0u, 0u);
+    if (launch.closeStdin) close(STDIN_FILENO);
+    if (launch.closeStdout) close(STDOUT_FILENO);
+    if (chdir(launch.workdir.c_str()) != 0) _exit(120);
+    umask(launch.umask);
+    Limit(RLIMIT_FSIZE, launch.fileSizeLimit);
+    Limit(RLIMIT_NOFILE, launch.descriptorLimit);
+    if (launch.asNobody && getuid() == 0 && !SwitchToNobody()) _exit(122);
+    setenv("LC_ALL", launch.locale.c_str(), 1);
+    if (!launch.locpath.empty()) setenv("LOCPATH", launch.locpath.c_str(), 1);
+    signal(SIGPIPE, SIG_DFL);
     execv(program.c_str(), argv.data());
     _exit(121);
   }

@@ -53,8 +53,31 @@ struct PtySession {
 // The trafo program of this build.
 std::string TrafoBinary();
 
-// Starts the program in a session of its own, the pseudo-terminal as its controlling terminal
-// and its standard input, output and error, under the locale C.UTF-8.
+// Everything about how a program is started on a pseudo-terminal. Empty paths leave the stream on
+// the terminal; a FIFO opens without waiting for its other side.
+struct Launch {
+  std::string program;  // empty: TrafoBinary()
+  std::vector<std::string> arguments;
+  std::string workdir;
+  std::string locale = "C.UTF-8";  // LC_ALL
+  std::string locpath;             // LOCPATH, where a locale made for the test lives
+  std::string stdinPath;
+  std::string stdoutPath;
+  std::string stderrPath;
+  bool closeStdin = false;
+  bool closeStdout = false;
+  long fileSizeLimit = -1;    // RLIMIT_FSIZE; -1 leaves it
+  long descriptorLimit = -1;  // RLIMIT_NOFILE; -1 leaves it
+  mode_t umask = 022;
+  bool asNobody = false;  // as the unprivileged user nobody (when the test runs as root)
+};
+
+// Starts the program in a session of its own with the pseudo-terminal as its controlling
+// terminal (and its standard streams, but where `launch` says otherwise); no other descriptor of
+// the test reaches it.
+PtySession StartLaunch(const Launch& launch);
+
+// StartLaunch of trafo with the common options, under the locale C.UTF-8.
 PtySession StartTrafo(const PtyOptions& options);
 // The same with another program file (a copy of trafo, say) and arguments.
 PtySession StartProgram(const PtyOptions& options, const std::string& program,
