@@ -88,13 +88,13 @@ double InRealRange(double value) {
   return std::fabs(value) < kMinReal ? 0.0 : value;
 }
 
-struct OptionSpec {
+struct OptionForm {
   std::string_view longName;
   char shortName;  // 0: none
   bool takesValue;
 };
 
-constexpr OptionSpec kOptions[] = {
+constexpr OptionForm kOptions[] = {
     {"type", 't', true},   {"criterion", 'c', true}, {"set", 0, true},     {"sweep", 0, true},
     {"format", 'f', true}, {"encoding", 0, true},    {"search", 0, true},  {"output", 'o', true},
     {"plot", 0, true},     {"jobs", 'j', true},      {"help", 'h', false}, {"version", 0, false},
@@ -156,34 +156,34 @@ BatchOptions ParseCommandLine(const std::vector<std::string>& args) {
       continue;
     }
     // --name, --name=value, -x, -xvalue.
-    const OptionSpec* spec = nullptr;
+    const OptionForm* option = nullptr;
     std::optional<std::string> attached;
     std::string shown;
     if (arg[1] == '-') {
       const std::size_t equals = arg.find('=');
       const std::string_view name = std::string_view(arg).substr(2, equals - 2);
-      for (const OptionSpec& s : kOptions) {
-        if (s.longName == name) spec = &s;
+      for (const OptionForm& s : kOptions) {
+        if (s.longName == name) option = &s;
       }
       shown = "--" + std::string(name);
-      if (spec == nullptr) Fail("unknown option '" + shown + "'");
+      if (option == nullptr) Fail("unknown option '" + shown + "'");
       if (equals != std::string::npos) {
-        if (!spec->takesValue) Fail(shown + " takes no value");
+        if (!option->takesValue) Fail(shown + " takes no value");
         attached = arg.substr(equals + 1);
       }
     } else {
-      for (const OptionSpec& s : kOptions) {
-        if (s.shortName == arg[1]) spec = &s;
+      for (const OptionForm& s : kOptions) {
+        if (s.shortName == arg[1]) option = &s;
       }
       shown = arg.substr(0, 2);
-      if (spec == nullptr) Fail("unknown option '" + shown + "'");
+      if (option == nullptr) Fail("unknown option '" + shown + "'");
       if (arg.size() > 2) {
-        if (!spec->takesValue) Fail(shown + " takes no value");
+        if (!option->takesValue) Fail(shown + " takes no value");
         attached = arg.substr(2);
       }
     }
     std::string value;
-    if (spec->takesValue) {
+    if (option->takesValue) {
       if (attached) {
         value = *attached;
       } else if (k + 1 < args.size()) {
@@ -193,7 +193,7 @@ BatchOptions ParseCommandLine(const std::vector<std::string>& args) {
       }
     }
 
-    const std::string_view name = spec->longName;
+    const std::string_view name = option->longName;
     if (name == "type") {
       o.types = ReadChoices(shown, value, kTypes);
     } else if (name == "criterion") {
