@@ -9,6 +9,7 @@
 #include "optim/design_transformer.h"
 #include "optim/objective.h"
 #include "optim/pattern_search.h"
+#include "optim/thorough_search.h"
 #include "samples/sample_problems.h"
 
 namespace trafo {
@@ -49,19 +50,31 @@ void PatternSearchFromCentre(benchmark::State& state, TransformerType type) {
 BENCHMARK_CAPTURE(PatternSearchFromCentre, shell, TransformerType::kShell);
 BENCHMARK_CAPTURE(PatternSearchFromCentre, toroid, TransformerType::kToroidal);
 
-// One whole design as the program computes it, from the problem to the quantities it reports.
-void WholeDesign(benchmark::State& state, TransformerType type) {
+// One whole design, from the problem to the quantities it reports, by a design method: the
+// legacy one as trafo computes it, and the thorough one of trafo-batch, whose CPU time is judged
+// against it.
+template <Design (*Method)(const Problem&)>
+void Whole(benchmark::State& state, TransformerType type) {
   const Problem problem = SampleProblem(type);
   std::int64_t evaluations = 0;
   for (auto _ : state) {
-    const Design design = DesignTransformer(problem);
+    const Design design = Method(problem);
     evaluations += design.evaluations;
     benchmark::DoNotOptimize(design);
   }
   ReportEvaluations(state, evaluations);
 }
+void WholeDesign(benchmark::State& state, TransformerType type) {
+  Whole<DesignTransformer>(state, type);
+}
+void ThoroughDesign(benchmark::State& state, TransformerType type) {
+  Whole<DesignThorough>(state, type);
+}
 BENCHMARK_CAPTURE(WholeDesign, shell, TransformerType::kShell)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ThoroughDesign, shell, TransformerType::kShell)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WholeDesign, toroid, TransformerType::kToroidal)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ThoroughDesign, toroid, TransformerType::kToroidal)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace trafo

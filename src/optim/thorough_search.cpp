@@ -7,6 +7,7 @@
 #include <cmath>
 #include <exception>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "model/evaluate_model.h"
@@ -249,23 +250,35 @@ double ShapeValue(unsigned /*n*/, const double* u, double* /*gradient*/, void* d
   return static_cast<Shapes*>(data)->Value(u);
 }
 
-// One local search by BOBYQA from u; its points compete through the evaluations themselves, so
-// its own end point and result code are not needed.
-void LocalSearch(Shapes& shapes, std::vector<double> u) {
-  nlopt::opt local(nlopt::LN_BOBYQA, static_cast<unsigned>(shapes.n));
-  local.set_lower_bounds(std::vector<double>(shapes.n, 0.0));
-  local.set_upper_bounds(std::vector<double>(shapes.n, 1.0));
-  local.set_min_objective(ShapeValue, &shapes);
-  local.set_maxeval(kLocalShapes);
+// A local search of NLopt over the scaled box [0, 1]^n with the method's tolerances.
+nlopt::opt LocalMethod(nlopt::algorithm algorithm, unsigned n, int evaluations, double firstStep) {
+  nlopt::opt local(algorithm, n);
+  local.set_lower_bounds(std::vector<double>(n, 0.0));
+  local.set_upper_bounds(std::vector<double>(n, 1.0));
+  local.set_maxeval(evaluations);
   local.set_xtol_abs(kLocalXtol);
   local.set_ftol_rel(kLocalFtolRel);
-  local.set_initial_step(kLocalFirstStep);
+  local.set_initial_step(firstStep);
+  return local;
+}
+
+// Runs a local search from u. Its points compete through the evaluations themselves, so its own
+// end point and result code are not needed, and a search that ends on round-off or on its own
+// failure leaves its points considered.
+void RunLocal(nlopt::opt& local, std::vector<double> u) {
   double value = 0;
   try {
     local.optimize(u, value);
   } catch (const std::exception&) {
-    // A search that ends on round-off or on its own failure leaves its points considered.
   }
+}
+
+// One local search by BOBYQA from u over the free shape coordinates.
+void LocalSearch(Shapes& shapes, std::vector<double> u) {
+  nlopt::opt local =
+      LocalMethod(nlopt::LN_BOBYQA, static_cast<unsigned>(shapes.n), kLocalShapes, kLocalFirstStep);
+  local.set_min_objective(ShapeValue, &shapes);
+  RunLocal(local, std::move(u));
 }
 
 // The starts of the local searches: the shape of the best point of the legacy searches first, then
@@ -357,21 +370,10 @@ void PolishBest(Search& s, const Shapes& shapes) {
     const double lo = shapes.lo[k].value, hi = shapes.hi[k].value;
     u[i] = std::clamp((s.best->point[k].value - lo) / (hi - lo), 0.0, 1.0);
   }
-  nlopt::opt local(nlopt::LN_COBYLA, n);
-  local.set_lower_bounds(std::vector<double>(n, 0.0));
-  local.set_upper_bounds(std::vector<double>(n, 1.0));
+  nlopt::opt local = LocalMethod(nlopt::LN_COBYLA, n, kPolishEvaluations, kPolishFirstStep);
   local.set_min_objective(PolishCriterion, &polish);
   local.add_inequality_constraint(PolishOverheat, &polish, 0.0);
-  local.set_maxeval(kPolishEvaluations);
-  local.set_xtol_abs(kLocalXtol);
-  local.set_ftol_rel(kLocalFtolRel);
-  local.set_initial_step(kPolishFirstStep);
-  double value = 0;
-  try {
-    local.optimize(u, value);
-  } catch (const std::exception&) {
-    // As for the local searches: the points met are considered already.
-  }
+  RunLocal(local, std::move(u));
 }
 
 }  // namespace

@@ -75,27 +75,11 @@ bool HonourContinuation(Console& con) {
   return true;
 }
 
-// Blocks the signals that the console's waits look at; `open` is the mask to wait with, so that
-// a signal that comes just before a wait still ends it.
-struct WaitSignalsBlocked {
-  sigset_t open{};
-  WaitSignalsBlocked() {
-    sigset_t blocked;
-    sigemptyset(&blocked);
-    sigaddset(&blocked, SIGINT);
-    sigaddset(&blocked, SIGHUP);
-    sigaddset(&blocked, SIGCONT);
-    pthread_sigmask(SIG_BLOCK, &blocked, &open);
-  }
-  ~WaitSignalsBlocked() { pthread_sigmask(SIG_SETMASK, &open, nullptr); }
-  WaitSignalsBlocked(const WaitSignalsBlocked&) = delete;
-  WaitSignalsBlocked& operator=(const WaitSignalsBlocked&) = delete;
-};
-
 // Waits for `events` on the terminal; 0 when `timeoutMs` passed first, -1 waits for ever. A
 // continuation ends the wait with 0 and `continued` set, when the caller asks for it.
 short PollTerminal(Console& con, short events, int timeoutMs, bool* continued = nullptr) {
-  const WaitSignalsBlocked blocked;
+  // SIGCONT too: a wait that a stop and continuation interrupted redraws the line.
+  const SignalsBlocked blocked({SIGINT, SIGHUP, SIGCONT});
   const timespec limit{timeoutMs / 1000, (timeoutMs % 1000) * 1000000L};
   for (;;) {
     HonourPendingBreak(con);

@@ -15,22 +15,18 @@ std::atomic<int> gBreak{0};
 static_assert(std::atomic<int>::is_always_lock_free, "a signal handler writes it");
 std::atomic<int> gTerminal{-1};
 
-// Blocks SIGINT and SIGHUP for its lifetime; `open` is the mask to wait with.
-struct BreakSignalsBlocked {
-  sigset_t open{};
-  BreakSignalsBlocked() {
-    sigset_t blocked;
-    sigemptyset(&blocked);
-    sigaddset(&blocked, SIGINT);
-    sigaddset(&blocked, SIGHUP);
-    pthread_sigmask(SIG_BLOCK, &blocked, &open);
-  }
-  ~BreakSignalsBlocked() { pthread_sigmask(SIG_SETMASK, &open, nullptr); }
-  BreakSignalsBlocked(const BreakSignalsBlocked&) = delete;
-  BreakSignalsBlocked& operator=(const BreakSignalsBlocked&) = delete;
-};
-
 }  // namespace
+
+SignalsBlocked::SignalsBlocked(std::initializer_list<int> signals) {
+  sigset_t blocked;
+  sigemptyset(&blocked);
+  for (const int signal : signals) sigaddset(&blocked, signal);
+  pthread_sigmask(SIG_BLOCK, &blocked, &open);
+}
+
+SignalsBlocked::~SignalsBlocked() {
+  pthread_sigmask(SIG_SETMASK, &open, nullptr);
+}
 
 void NoteBreak(BreakKind kind) {
   int expected = 0;
@@ -65,7 +61,7 @@ void HonourBreak() {
 }
 
 void AwaitReady(int fd, short events, int timeoutMs) {
-  const BreakSignalsBlocked blocked;
+  const SignalsBlocked blocked({SIGINT, SIGHUP});
   timespec limit{timeoutMs / 1000, (timeoutMs % 1000) * 1000000L};
   for (;;) {
     HonourBreak();

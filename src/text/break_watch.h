@@ -7,7 +7,21 @@
 // store, a look one relaxed load, so the byte loops can afford it.
 #pragma once
 
+#include <csignal>
+#include <initializer_list>
+
 namespace trafo {
+
+// Blocks `signals` for its lifetime; `open` is the mask a wait runs with (ppoll), so that a signal
+// that comes just before the wait still ends it.
+struct SignalsBlocked {
+  explicit SignalsBlocked(std::initializer_list<int> signals);
+  ~SignalsBlocked();
+  SignalsBlocked(const SignalsBlocked&) = delete;
+  SignalsBlocked& operator=(const SignalsBlocked&) = delete;
+
+  sigset_t open{};
+};
 
 enum class BreakKind : int {
   kNone = 0,
