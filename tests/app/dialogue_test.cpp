@@ -53,13 +53,8 @@ class Dialogue : public ::testing::Test {
     session = StartTrafo({dir.path(), stdoutPath, false});
     before = TerminalModes(session);
   }
-  // Waits for a prompt and for the console to take the terminal, then answers it: keys typed
-  // before would meet the kernel's own line editing and echo.
   void Answer(std::string_view prompt, std::string_view keys) {
-    ASSERT_TRUE(WaitFor(session, prompt)) << "no prompt \"" << prompt << "\"; screen:\n"
-                                          << session.screen;
-    ASSERT_TRUE(WaitUntil([&] { return InKeyMode(session.slave); }, milliseconds(10000)));
-    Type(session, keys);
+    ASSERT_TRUE(trafo::testing::Answer(session, prompt, keys));
   }
   std::string Path(const std::string& name) const { return dir.Path(name); }
 

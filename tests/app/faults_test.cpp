@@ -38,8 +38,7 @@ class Faults : public ::testing::Test {
              {"Введите имя входного файла? ", dataName + "\r"},
              {"Введите имя выходного файла? ", reportName + "\r"}}) {
       if (prompt == "Введите имя выходного файла? " && reportName.empty()) break;
-      ASSERT_TRUE(WaitFor(session, prompt)) << session.screen;
-      Type(session, keys);
+      ASSERT_TRUE(Answer(session, prompt, keys));
     }
   }
   void RunUpTo(const std::string& dataName, const std::string& reportName) {

@@ -14,14 +14,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/app/sample_data.h"
@@ -44,15 +41,6 @@ std::string LeftForTheShell(const PtySession& s) {
     left.append(buffer, static_cast<std::size_t>(n));
   }
   return left;
-}
-
-bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 5000) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return true;
 }
 
 bool Canonical(const PtySession& s) {
@@ -101,16 +89,6 @@ class Robustness : public ::testing::Test {
   PtySession& Run(const Launch& launch) {
     sessions.push_back(StartLaunch(launch));
     return sessions.back();
-  }
-  // Waits for each prompt in turn and types its keys.
-  static void Answer(PtySession& s, const std::vector<std::pair<std::string, std::string>>& steps) {
-    for (const auto& [prompt, keys] : steps) {
-      ASSERT_TRUE(WaitFor(s, prompt)) << "no \"" << prompt << "\" on:\n" << s.screen;
-      // Keys typed before the console takes the terminal would meet the kernel's line editing.
-      ASSERT_TRUE(trafo::testing::WaitUntil([&] { return trafo::testing::InKeyMode(s.slave); },
-                                            std::chrono::milliseconds(10000)));
-      Type(s, keys);
-    }
   }
   // The questions up to the data file's name, for a shell transformer for minimum mass.
   static std::vector<std::pair<std::string, std::string>> FromFile(const std::string& data) {
@@ -451,8 +429,7 @@ TEST_F(Robustness, CrLfLineEndsAtTheConsoleEndOneLineEach) {
     PtySession& s = Run(Here());
     ASSERT_TRUE(WaitFor(s, "(введите T)"));
     for (const std::string& piece : row.pieces) {
-      ASSERT_TRUE(trafo::testing::WaitUntil([&] { return trafo::testing::InKeyMode(s.slave); },
-                                            std::chrono::milliseconds(10000)));
+      ASSERT_TRUE(WaitUntil([&] { return InKeyMode(s.slave); }, milliseconds(10000)));
       Type(s, piece);
       Pause(s, 150);
     }
@@ -493,7 +470,7 @@ TEST_F(Robustness, AStopAndContinuationRedrawTheLine) {
     const std::size_t mark = s.screen.size();
     if (row.stop == Stop::kSigstop) {
       kill(s.pid, SIGSTOP);
-      ASSERT_TRUE(WaitUntil([&] { return StateOf(s.pid) == 'T'; }));
+      ASSERT_TRUE(WaitUntil([&] { return StateOf(s.pid) == 'T'; }, milliseconds(5000)));
       tcsetattr(s.slave, TCSANOW, &before);  // as a shell puts its own modes back
       kill(s.pid, SIGCONT);
     } else {

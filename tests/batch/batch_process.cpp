@@ -93,21 +93,4 @@ std::vector<std::vector<std::string>> ParseCsv(const std::string& text) {
   return rows;
 }
 
-std::string FindPython() {
-  const char* path = std::getenv("PATH");
-  std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
-  for (std::size_t from = 0; from <= dirs.size();) {
-    std::size_t colon = dirs.find(':', from);
-    if (colon == std::string::npos) colon = dirs.size();
-    const std::string candidate = dirs.substr(from, colon - from) + "/python3";
-    if (access(candidate.c_str(), X_OK) == 0) {
-      // A shim that finds no interpreter is no python.
-      const std::string probe = "'" + candidate + "' -c 'import json, xml.dom.minidom' 2>/dev/null";
-      if (std::system(probe.c_str()) == 0) return candidate;
-    }
-    from = colon + 1;
-  }
-  return "";
-}
-
 }  // namespace trafo::batch::testing

@@ -27,7 +27,4 @@ std::vector<std::string> SplitLines(const std::string& text, const std::string& 
 // The fields of a CSV table (RFC 4180), row by row.
 std::vector<std::vector<std::string>> ParseCsv(const std::string& text);
 
-// python3 when the system has it, else "".
-std::string FindPython();
-
 }  // namespace trafo::batch::testing

@@ -15,8 +15,7 @@
 #include "optim/design_transformer.h"
 #include "optim/thorough_search.h"
 #include "tests/app/sample_data.h"
-#include "tests/batch/batch_process.h"
-#include "tests/batch/json_value.h"
+#include "tests/batch/batch_program.h"
 #include "tests/testing/pty.h"
 
 namespace trafo::batch::testing {
@@ -35,66 +34,8 @@ bool IsStopLine(const std::string& line, const std::string& code) {
   return place[9] == '.';
 }
 
-using trafo::testing::kSampleData;
-using trafo::testing::ReadFile;
-using trafo::testing::WriteFile;
-
 // The 19 lines of one report, ending in CR LF.
 constexpr int kReportLines = 19;
-
-// The fields of a CSV row and a JSON object, in order, as users' scripts address them.
-const std::vector<std::string> kFields = {
-    "file", "type", "criterion",  "search",     "Ko",    "Kc",   "Kf",   "R",
-    "Pg",   "B1",   "AF",         "Fn",         "Fv",    "GMH",  "GMK",  "gc_density",
-    "F1",   "P1",   "alpha",      "gk_density", "t_max", "F",    "b_lo", "b_hi",
-    "j_lo", "j_hi", "x_lo",       "x_hi",       "y_lo",  "y_hi", "z_lo", "z_hi",
-    "stop", "b",    "j",          "x",          "y",     "z",    "t",    "obj",
-    "am",   "bm",   "cok",        "kpd",        "s",     "pc",   "pk",   "lw",
-    "gk",   "gc",   "evaluations"};
-
-std::size_t FieldIndex(const std::string& name) {
-  for (std::size_t k = 0; k < kFields.size(); ++k) {
-    if (kFields[k] == name) return k;
-  }
-  throw std::logic_error("no field " + name);
-}
-
-class BatchProgram : public ::testing::Test {
- protected:
-  void SetUp() override { WriteFile(dir.Path("data.txt"), kSampleData); }
-
-  ProgramRun Batch(const std::vector<std::string>& args, const std::string& input = "") {
-    return RunBatch(dir, args, input);
-  }
-  // The rows of a CSV run below its header, which must be the field list.
-  std::vector<std::vector<std::string>> CsvRows(const std::vector<std::string>& args,
-                                                int status = 0) {
-    std::vector<std::string> all = args;
-    all.insert(all.begin(), {"-f", "csv"});
-    const ProgramRun run = Batch(all);
-    EXPECT_EQ(run.status, status) << run.err;
-    std::vector<std::vector<std::string>> rows = ParseCsv(run.out);
-    if (rows.empty()) {
-      ADD_FAILURE() << "no header";
-      return rows;
-    }
-    EXPECT_EQ(rows[0], kFields);
-    rows.erase(rows.begin());
-    for (const auto& row : rows) EXPECT_EQ(row.size(), kFields.size());
-    return rows;
-  }
-  // The files in the test's folder, besides the data file.
-  std::set<std::string> Files() const {
-    std::set<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
-      const std::string name = e.path().filename().string();
-      if (name != "data.txt") names.insert(name);
-    }
-    return names;
-  }
-
-  TempDir dir;
-};
 
 std::string Cp866ToUtf8(const std::string& cp866) {
   iconv_t cd = iconv_open("UTF-8", "CP866");
@@ -123,19 +64,12 @@ std::string DialogueReport(const TempDir& dir, const std::string& typeKey,
   } catch (const std::runtime_error&) {
     return "";
   }
-  const auto answer = [&](std::string_view prompt, std::string_view keys) {
-    if (!trafo::testing::WaitFor(session, prompt)) {
-      ADD_FAILURE() << "no prompt \"" << prompt << "\"; screen:\n" << session.screen;
-      return false;
-    }
-    trafo::testing::Type(session, keys);
-    return true;
-  };
-  const bool answered = answer("(введите T)", typeKey + "\r") &&
-                        answer("(введите V)", criterionKey + "\r") && answer("(Y/N)?", "Y\r") &&
-                        answer("Введите имя входного файла? ", "data.txt\r") &&
-                        answer("Введите имя выходного файла? ", "report.txt\r") &&
-                        answer("Для выхода нажми любую клавишу ...", "q");
+  const bool answered = trafo::testing::Answer(session, {{"(введите T)", typeKey + "\r"},
+                                                         {"(введите V)", criterionKey + "\r"},
+                                                         {"(Y/N)?", "Y\r"},
+                                                         {"Введите имя входного файла? ", "data.txt\r"},
+                                                         {"Введите имя выходного файла? ", "report.txt\r"},
+                                                         {"Для выхода нажми любую клавишу ...", "q"}});
   const int status = answered ? trafo::testing::WaitExit(session) : -1;
   trafo::testing::Close(session);
   EXPECT_EQ(status, 0) << session.screen;
@@ -396,115 +330,6 @@ TEST_F(BatchProgram, HelpAndVersionGoToTheStandardOutput) {
   const ProgramRun version = Batch({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("trafo-batch ", 0), 0u);
-}
-
-TEST_F(BatchProgram, JsonParsesAndHoldsTheSameValuesAsCsv) {
-  const std::vector<std::string> args = {"-t",      "shell",      "-c",      "mass,volume",
-                                         "--sweep", "Fv=50,1000", "data.txt"};
-  std::vector<std::string> json = args;
-  json.insert(json.end(), {"-f", "json", "-o", "out.json"});
-  const ProgramRun run = Batch(json);
-  EXPECT_EQ(run.status, 200) << run.err;
-  const std::string text = ReadFile(dir.Path("out.json"));
-  std::string error;
-  const std::optional<JsonValue> value = ParseJson(text, &error);
-  ASSERT_TRUE(value) << error << "\n" << text;
-  ASSERT_EQ(value->kind, JsonValue::Kind::kArray);
-  const auto rows = CsvRows(args, 200);
-  ASSERT_EQ(value->items.size(), rows.size());
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    const JsonValue& object = value->items[r];
-    ASSERT_EQ(object.members.size(), kFields.size());
-    for (std::size_t k = 0; k < kFields.size(); ++k) {
-      const auto& [name, v] = object.members[k];
-      EXPECT_EQ(name, kFields[k]);
-      // An empty CSV field is null; text is a string; numbers are written alike.
-      if (rows[r][k].empty()) {
-        EXPECT_EQ(v.kind, JsonValue::Kind::kNull) << name;
-      } else {
-        EXPECT_EQ(v.kind, k < 4 ? JsonValue::Kind::kString : JsonValue::Kind::kNumber) << name;
-        EXPECT_EQ(v.text, rows[r][k]) << name;
-      }
-    }
-  }
-  const std::string python = FindPython();
-  if (python.empty()) {
-    std::cout << "python3 not found: checked by the test's own reader only\n";
-    return;
-  }
-  const std::string check = "'" + python +
-                            "' -c 'import json, sys; d = json.load(open(sys.argv[1])); "
-                            "sys.exit(0 if len(d) == 4 and d[0][\"stop\"] == 200 else 1)' '" +
-                            dir.Path("out.json") + "'";
-  EXPECT_EQ(std::system(check.c_str()), 0) << text;
-}
-
-// The elements of an XML text balance, and its attributes are quoted: enough to find a document
-// that was cut short or wrongly escaped.
-bool WellFormedXml(const std::string& xml, std::string& error) {
-  std::vector<std::string> open;
-  std::size_t at = xml.find("<svg");
-  if (at == std::string::npos) return error = "no <svg>", false;
-  while ((at = xml.find('<', at)) != std::string::npos) {
-    const std::size_t end = xml.find('>', at);
-    if (end == std::string::npos) return error = "unclosed tag", false;
-    std::string tag = xml.substr(at + 1, end - at - 1);
-    if (std::count(tag.begin(), tag.end(), '"') % 2 != 0) return error = "quotes in " + tag, false;
-    if (tag[0] == '/') {
-      if (open.empty() || open.back() != tag.substr(1)) return error = "stray </" + tag, false;
-      open.pop_back();
-    } else if (tag.back() != '/') {
-      open.push_back(tag.substr(0, tag.find_first_of(" \n")));
-    }
-    const std::string text = xml.substr(end + 1, xml.find('<', end) - end - 1);
-    for (std::size_t amp = text.find('&'); amp != std::string::npos;
-         amp = text.find('&', amp + 1)) {
-      const std::string_view rest = std::string_view(text).substr(amp);
-      if (!rest.starts_with("&amp;") && !rest.starts_with("&lt;") && !rest.starts_with("&gt;") &&
-          !rest.starts_with("&quot;")) {
-        return error = "bare & in " + text, false;
-      }
-    }
-    at = end;
-  }
-  if (!open.empty()) return error = "unclosed <" + open.back() + ">", false;
-  return true;
-}
-
-TEST_F(BatchProgram, PlotIsWellFormedWithOnePointPerFinishedDesign) {
-  WriteFile(dir.Path("R&D <1>.txt"), kSampleData);
-  const ProgramRun run =
-      Batch({"-t", "shell,toroid", "-c", "mass,volume", "--sweep", "Fv=1000,50,1500,2000,2500",
-             "--plot", "chart.svg", "-f", "csv", "R&D <1>.txt"});
-  EXPECT_EQ(run.status, 200) << run.err;
-  const auto rows = ParseCsv(run.out);
-  long finished = 0;
-  for (std::size_t r = 1; r < rows.size(); ++r) finished += rows[r][FieldIndex("stop")].empty();
-  ASSERT_EQ(rows.size(), 21u);
-  EXPECT_EQ(finished, 16);
-
-  const std::string svg = ReadFile(dir.Path("chart.svg"));
-  std::string error;
-  EXPECT_TRUE(WellFormedXml(svg, error)) << error;
-  long circles = 0;
-  for (std::size_t at = 0; (at = svg.find("<circle", at)) != std::string::npos; ++at) ++circles;
-  EXPECT_EQ(circles, finished);
-  for (const std::string label : {"R&amp;D &lt;1&gt;.txt", "Specific mass Ves", "kg/(V·A)",
-                                  "m³/(V·A)", "Efficiency, %", "Fv, Hz", "shell", "toroid"}) {
-    EXPECT_NE(svg.find(label), std::string::npos) << label;
-  }
-  const std::string python = FindPython();
-  if (python.empty()) {
-    std::cout << "python3 not found: checked by the test's own balance check only\n";
-    return;
-  }
-  const std::string check =
-      "'" + python +
-      "' -c 'import sys, xml.dom.minidom as m; "
-      "d = m.parse(sys.argv[1]); "
-      "sys.exit(0 if len(d.getElementsByTagName(\"circle\")) == 16 else 1)' '" +
-      dir.Path("chart.svg") + "'";
-  EXPECT_EQ(std::system(check.c_str()), 0);
 }
 
 TEST_F(BatchProgram, OutputFilesAreWrittenWholeOrNotAtAll) {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pthread.h>
 #include <pty.h>
@@ -181,6 +182,27 @@ bool WaitFor(PtySession& s, std::string_view text, int timeoutMs) {
     if (left == 0) return false;
     Drain(s, left < 50 ? left : 50);
   }
+}
+
+bool Answer(PtySession& s, std::string_view prompt, std::string_view keys) {
+  if (!WaitFor(s, prompt)) {
+    ADD_FAILURE() << "no prompt \"" << prompt << "\"; screen:\n" << s.screen;
+    return false;
+  }
+  if (!WaitUntil([&] { return InKeyMode(s.slave); }, milliseconds(10000))) {
+    ADD_FAILURE() << "the program does not wait for keys at \"" << prompt << "\"; screen:\n"
+                  << s.screen;
+    return false;
+  }
+  Type(s, keys);
+  return true;
+}
+
+bool Answer(PtySession& s, const std::vector<std::pair<std::string, std::string>>& steps) {
+  for (const auto& [prompt, keys] : steps) {
+    if (!Answer(s, prompt, keys)) return false;
+  }
+  return true;
 }
 
 void Pause(PtySession& s, int ms) {

@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tests/testing/temp_dir.h"
@@ -85,6 +86,13 @@ PtySession StartProgram(const PtyOptions& options, const std::string& program,
 
 // Waits until `text` appears on the screen after the mark, then moves the mark past it.
 bool WaitFor(PtySession& session, std::string_view text, int timeoutMs = 10000);
+// Waits for `prompt` and for the console to take the terminal, then types `keys`: keys typed
+// before the console takes the terminal would meet the kernel's own line editing and echo.
+// Whether both came (a failure of the test is recorded when not).
+bool Answer(PtySession& session, std::string_view prompt, std::string_view keys);
+// Each prompt in turn with its keys, up to the first that does not come.
+bool Answer(PtySession& session,
+            const std::vector<std::pair<std::string, std::string>>& promptsAndKeys);
 // Gives the program `ms` milliseconds, collecting what it writes.
 void Pause(PtySession& session, int ms);
 // Collects what the program has written so far, without waiting.

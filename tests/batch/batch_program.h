@@ -1,0 +1,76 @@
+// The fixture of the tests that run trafo-batch: a folder of its own holding the sample data
+// file, the program run in it, and the fields of its CSV and JSON rows.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tests/app/sample_data.h"
+#include "tests/batch/batch_process.h"
+
+namespace trafo::batch::testing {
+
+using trafo::testing::kSampleData;
+using trafo::testing::ReadFile;
+using trafo::testing::WriteFile;
+
+// The fields of a CSV row and a JSON object, in order, as users' scripts address them.
+inline const std::vector<std::string> kFields = {
+    "file", "type", "criterion",  "search",     "Ko",    "Kc",   "Kf",   "R",
+    "Pg",   "B1",   "AF",         "Fn",         "Fv",    "GMH",  "GMK",  "gc_density",
+    "F1",   "P1",   "alpha",      "gk_density", "t_max", "F",    "b_lo", "b_hi",
+    "j_lo", "j_hi", "x_lo",       "x_hi",       "y_lo",  "y_hi", "z_lo", "z_hi",
+    "stop", "b",    "j",          "x",          "y",     "z",    "t",    "obj",
+    "am",   "bm",   "cok",        "kpd",        "s",     "pc",   "pk",   "lw",
+    "gk",   "gc",   "evaluations"};
+
+inline std::size_t FieldIndex(const std::string& name) {
+  for (std::size_t k = 0; k < kFields.size(); ++k) {
+    if (kFields[k] == name) return k;
+  }
+  throw std::logic_error("no field " + name);
+}
+
+class BatchProgram : public ::testing::Test {
+ protected:
+  void SetUp() override { WriteFile(dir.Path("data.txt"), kSampleData); }
+
+  ProgramRun Batch(const std::vector<std::string>& args, const std::string& input = "") {
+    return RunBatch(dir, args, input);
+  }
+  // The rows of a CSV run below its header, which must be the field list.
+  std::vector<std::vector<std::string>> CsvRows(const std::vector<std::string>& args,
+                                                int status = 0) {
+    std::vector<std::string> all = args;
+    all.insert(all.begin(), {"-f", "csv"});
+    const ProgramRun run = Batch(all);
+    EXPECT_EQ(run.status, status) << run.err;
+    std::vector<std::vector<std::string>> rows = ParseCsv(run.out);
+    if (rows.empty()) {
+      ADD_FAILURE() << "no header";
+      return rows;
+    }
+    EXPECT_EQ(rows[0], kFields);
+    rows.erase(rows.begin());
+    for (const auto& row : rows) EXPECT_EQ(row.size(), kFields.size());
+    return rows;
+  }
+  // The files in the test's folder, besides the data file.
+  std::set<std::string> Files() const {
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+      const std::string name = e.path().filename().string();
+      if (name != "data.txt") names.insert(name);
+    }
+    return names;
+  }
+
+  TempDir dir;
+};
+
+}  // namespace trafo::batch::testing
