@@ -2,44 +2,44 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+
 #include "tests/model/model_inputs.h"
 
 namespace trafo {
 namespace {
 
-Problem WorkedExampleProblem(TransformerType type) {
-  const ModelInput in = WorkedExample(Criterion::kVolume);
-  Problem problem;
-  problem.params = in.p;
-  problem.criterion = in.criterion;
-  problem.type = type;
-  return problem;
-}
-
-TEST(EvaluateModel, RunsTheModelOfTheChosenType) {
+TEST(EvaluateModel, RunsTheModelOfTheChosenTypeAlone) {
   const ModelInput in = WorkedExample(Criterion::kVolume);
   const struct {
     TransformerType type;
-    const char* reason;
+    std::span<const Figure> figures;
+    Real obj;
+    const char* name;
   } rows[] = {
-      {TransformerType::kToroidal, "toroid: Vc, c1, c2 keep their values"},
-      {TransformerType::kShell, "shell: every field written"},
+      {TransformerType::kShell, kShellFigures, kShellObj.volume, "shell"},
+      {TransformerType::kToroidal, kToroidFigures, kToroidObj.volume, "toroid"},
   };
   for (const auto& row : rows) {
     DesignQuantities q = Sentinels();
-    EvaluateModel(WorkedExampleProblem(row.type), in.GM, in.v, q);
-    DesignQuantities expected = Sentinels();
-    Evaluate(row.type, in, expected);
-    EXPECT_EQ(q, expected) << row.reason;
+    EvaluateModel(ProblemOf(row.type, in), in.GM, in.v, q);
+    ExpectFigures(q, row.figures, row.name);
+    EXPECT_EQ(SixDigits(q.obj), SixDigits(row.obj)) << row.name;
   }
+  // The shell's own fields stay as they were: the shell-type model did not run after the toroid's.
+  DesignQuantities q = Sentinels();
+  EvaluateModel(ProblemOf(TransformerType::kToroidal, in), in.GM, in.v, q);
+  EXPECT_EQ(q.Vc, Sentinels().Vc);
+  EXPECT_EQ(q.c1, Sentinels().c1);
+  EXPECT_EQ(q.c2, Sentinels().c2);
 }
 
 TEST(EvaluateModel, RunsAtTheGivenFrequencyLossCoefficient) {
-  const Problem problem = WorkedExampleProblem(TransformerType::kShell);
-  const DesignVector v = WorkedExample().v;
+  const ModelInput in = WorkedExample(Criterion::kVolume);
+  const Problem problem = ProblemOf(TransformerType::kShell, in);
   DesignQuantities at15, at0;
-  EvaluateModel(problem, 1.5, v, at15);
-  EvaluateModel(problem, 0, v, at0);  // (F/F1)^0 = 1: the loss falls by the factor 8^1.5
+  EvaluateModel(problem, 1.5, in.v, at15);
+  EvaluateModel(problem, 0, in.v, at0);  // (F/F1)^0 = 1: the loss falls by the factor 8^1.5
   EXPECT_NEAR((at15.pc / at0.pc).value, 22.627417, 1e-6);
 }
 

@@ -3,8 +3,7 @@
 // of a number that is not positive, 205 for a result beyond the range of Real.
 #include <gtest/gtest.h>
 
-#include "model/shell_model.h"
-#include "model/toroid_model.h"
+#include "model/evaluate_model.h"
 #include "tests/model/model_inputs.h"
 
 namespace trafo {
@@ -122,7 +121,7 @@ TEST(ModelFaults, EachInputStopsWithItsCode) {
     ModelInput in = WorkedExample();
     row.apply(in);
     DesignQuantities q;
-    EXPECT_EQ(StopCode([&] { Evaluate(row.model, in, q); }), row.code)
+    EXPECT_EQ(StopCode([&] { EvaluateModel(ProblemOf(row.model, in), in.GM, in.v, q); }), row.code)
         << (row.model == kShell ? "shell: " : "toroid: ") << row.change << " (" << row.reason
         << ")";
   }

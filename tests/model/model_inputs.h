@@ -1,9 +1,13 @@
 // Inputs shared by the model tests: a 100 V*A transformer at 400 Hz whose figures are known.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
+#include <span>
 #include <string>
 
+#include "model/records.h"
 #include "model/shell_model.h"
 #include "model/toroid_model.h"
 #include "tests/testing/stop_code.h"
@@ -48,10 +52,44 @@ inline ModelInput WorkedExample(Criterion criterion = Criterion::kMass) {
   return in;
 }
 
-inline void Evaluate(TransformerType type, const ModelInput& in, DesignQuantities& out) {
-  if (type == TransformerType::kShell) ShellModel(in.p, in.criterion, in.v, in.GM, out);
-  if (type == TransformerType::kToroidal) ToroidModel(in.p, in.criterion, in.v, in.GM, out);
+// The design problem of the inputs for a transformer of `type`.
+inline Problem ProblemOf(TransformerType type, const ModelInput& in) {
+  Problem problem;
+  problem.type = type;
+  problem.criterion = in.criterion;
+  problem.params = in.p;
+  return problem;
 }
+
+// The worked example's published figures of the shell-type model, but the criterion's.
+inline const Figure kShellFigures[] = {
+    {"s", &DesignQuantities::s, 0.000271709},   {"am", &DesignQuantities::am, 0.0134588},
+    {"cok", &DesignQuantities::cok, 0.0134588}, {"bm", &DesignQuantities::bm, 0.0201882},
+    {"Vc", &DesignQuantities::Vc, 2.91483e-05}, {"c1", &DesignQuantities::c1, 0.00481764},
+    {"c2", &DesignQuantities::c2, 0.00864117},  {"pc", &DesignQuantities::pc, 10.3535},
+    {"pk", &DesignQuantities::pk, 2.96194},     {"lw", &DesignQuantities::lw, 0.121588},
+    {"gk", &DesignQuantities::gk, 0.105991},    {"gc", &DesignQuantities::gc, 0.211835},
+    {"t", &DesignQuantities::t, 68.5261},       {"kpd", &DesignQuantities::kpd, 0.866846},
+};
+
+// The figures of the worked example's inputs for a toroid, but the criterion's: cross-checked by
+// computing the winding builds from their closed forms, ri1 = r0 sqrt(1 - u Ko),
+// ri2 = r0 sqrt(1 - Ko), ro1 = sqrt(r1^2 + u Ko r0^2) and ro2 = sqrt(r1^2 + Ko r0^2).
+inline const Figure kToroidFigures[] = {
+    {"s", &DesignQuantities::s, 0.000433585},   {"am", &DesignQuantities::am, 0.0170017},
+    {"cok", &DesignQuantities::cok, 0.0170017}, {"bm", &DesignQuantities::bm, 0.0255025},
+    {"pc", &DesignQuantities::pc, 16.4520},     {"pk", &DesignQuantities::pk, 0.339128},
+    {"lw", &DesignQuantities::lw, 0.106825},    {"gk", &DesignQuantities::gk, 0.0159695},
+    {"gc", &DesignQuantities::gc, 0.336613},    {"t", &DesignQuantities::t, 144.406},
+    {"kpd", &DesignQuantities::kpd, 0.832088},
+};
+
+// The criterion's figure of each model: specific mass, specific volume.
+struct CriterionFigures {
+  Real mass, volume;
+};
+inline constexpr CriterionFigures kShellObj{0.00317826, 0.000396000};
+inline constexpr CriterionFigures kToroidObj{0.00352583, 0.000457960};
 
 // Distinct values in every field, to see which fields a model wrote.
 inline DesignQuantities Sentinels() {
@@ -79,6 +117,14 @@ inline std::string SixDigits(Real value) {
   char text[32];
   std::snprintf(text, sizeof text, "%.5e", value.value);
   return text;
+}
+
+// Each of `figures` in q, to six significant digits.
+inline void ExpectFigures(const DesignQuantities& q, std::span<const Figure> figures,
+                          const char* context) {
+  for (const Figure& f : figures) {
+    EXPECT_EQ(SixDigits(q.*f.field), SixDigits(f.expected)) << f.name << ", " << context;
+  }
 }
 
 }  // namespace trafo

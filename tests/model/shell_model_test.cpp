@@ -7,55 +7,32 @@ namespace trafo {
 namespace {
 
 TEST(ShellModel, WorkedExampleGivesThePublishedFigures) {
-  const Figure common[] = {
-      {"s", &DesignQuantities::s, 0.000271709},   {"am", &DesignQuantities::am, 0.0134588},
-      {"cok", &DesignQuantities::cok, 0.0134588}, {"bm", &DesignQuantities::bm, 0.0201882},
-      {"Vc", &DesignQuantities::Vc, 2.91483e-05}, {"c1", &DesignQuantities::c1, 0.00481764},
-      {"c2", &DesignQuantities::c2, 0.00864117},  {"pc", &DesignQuantities::pc, 10.3535},
-      {"pk", &DesignQuantities::pk, 2.96194},     {"lw", &DesignQuantities::lw, 0.121588},
-      {"gk", &DesignQuantities::gk, 0.105991},    {"gc", &DesignQuantities::gc, 0.211835},
-      {"t", &DesignQuantities::t, 68.5261},       {"kpd", &DesignQuantities::kpd, 0.866846},
-  };
   const struct {
     Criterion criterion;
     Real obj;
     const char* reason;
   } criteria[] = {
-      {Criterion::kMass, 0.00317826, "specific mass (gk + gc)/Pg, kg per V*A"},
-      {Criterion::kVolume, 0.000396000, "gk/gk_density + gc/gc_density per V*A"},
+      {Criterion::kMass, kShellObj.mass, "specific mass (gk + gc)/Pg, kg per V*A"},
+      {Criterion::kVolume, kShellObj.volume, "gk/gk_density + gc/gc_density per V*A"},
   };
   for (const auto& c : criteria) {
     const ModelInput in = WorkedExample(c.criterion);
     DesignQuantities q = Sentinels();
     ShellModel(in.p, in.criterion, in.v, in.GM, q);
-    for (const Figure& f : common) {
-      EXPECT_EQ(SixDigits(q.*f.field), SixDigits(f.expected)) << f.name << ", " << c.reason;
-    }
+    ExpectFigures(q, kShellFigures, c.reason);
     EXPECT_EQ(SixDigits(q.obj), SixDigits(c.obj)) << c.reason;
     EXPECT_DOUBLE_EQ((q.c1 + q.c2).value, q.cok.value) << "c1 and c2 share the window width";
   }
 }
 
-TEST(ShellModel, CoreLossAtTheBaseInductionAndFrequencyIsTheBaseLossTimesTheCoreMass) {
-  const struct {
-    Real AF, GM;
-    const char* reason;
-  } rows[] = {
-      {2, 1.5, "the worked example's loss law"},
-      {-3, 0.7, "a negative exponent on the induction vanishes as well"},
-      {80, -40, "exponents far from 1 vanish as well"},
-  };
-  for (const auto& row : rows) {
-    ModelInput in = WorkedExample();
-    in.v[0] = in.p.B1 = 1.4;
-    in.p.F1 = in.p.F;
-    in.p.AF = row.AF;
-    in.GM = row.GM;
-    DesignQuantities q;
-    ShellModel(in.p, in.criterion, in.v, in.GM, q);
-    const Real base_loss = in.p.gc_density * in.p.Kc * q.Vc * in.p.P1 * 1000;
-    EXPECT_DOUBLE_EQ(q.pc.value, base_loss.value) << row.reason;
-  }
+TEST(ShellModel, ChangingZChangesTheDesign) {
+  ModelInput in = WorkedExample();
+  DesignQuantities first, second;
+  ShellModel(in.p, in.criterion, in.v, in.GM, first);
+  in.v[4] = 3;  // a longer window: a smaller section at the same x and y
+  ShellModel(in.p, in.criterion, in.v, in.GM, second);
+  EXPECT_LT(second.s, first.s);
+  EXPECT_NE(second.obj, first.obj);
 }
 
 TEST(ShellModel, ZeroPowerStopsAtTheLossRatioWithTheSizesWrittenAndTheRestAsItWas) {

@@ -16,28 +16,16 @@ const DesignVector kPositivePoints[] = {
     {{0.01, 40, 0.05, 30, -3}},
 };
 
-// Figures of the worked example's inputs for a toroid, cross-checked by computing the winding
-// builds from their closed forms, ri1 = r0 sqrt(1 - u Ko), ri2 = r0 sqrt(1 - Ko),
-// ro1 = sqrt(r1^2 + u Ko r0^2) and ro2 = sqrt(r1^2 + Ko r0^2).
 TEST(ToroidModel, WorkedExampleInputsGiveTheCrossCheckedFigures) {
-  const Figure common[] = {
-      {"s", &DesignQuantities::s, 0.000433585},   {"am", &DesignQuantities::am, 0.0170017},
-      {"cok", &DesignQuantities::cok, 0.0170017}, {"bm", &DesignQuantities::bm, 0.0255025},
-      {"pc", &DesignQuantities::pc, 16.4520},     {"pk", &DesignQuantities::pk, 0.339128},
-      {"lw", &DesignQuantities::lw, 0.106825},    {"gk", &DesignQuantities::gk, 0.0159695},
-      {"gc", &DesignQuantities::gc, 0.336613},    {"t", &DesignQuantities::t, 144.406},
-      {"kpd", &DesignQuantities::kpd, 0.832088},
-  };
   const struct {
     Criterion criterion;
     Real obj;
-  } criteria[] = {{Criterion::kMass, 0.00352583}, {Criterion::kVolume, 0.000457960}};
+  } criteria[] = {{Criterion::kMass, kToroidObj.mass}, {Criterion::kVolume, kToroidObj.volume}};
   for (const auto& c : criteria) {
     const ModelInput in = WorkedExample(c.criterion);
     DesignQuantities q;
     ToroidModel(in.p, in.criterion, in.v, in.GM, q);
-    for (const Figure& f : common)
-      EXPECT_EQ(SixDigits(q.*f.field), SixDigits(f.expected)) << f.name;
+    ExpectFigures(q, kToroidFigures, "toroid");
     EXPECT_EQ(SixDigits(q.obj), SixDigits(c.obj));
   }
 }
