@@ -64,12 +64,13 @@ std::string DialogueReport(const TempDir& dir, const std::string& typeKey,
   } catch (const std::runtime_error&) {
     return "";
   }
-  const bool answered = trafo::testing::Answer(session, {{"(введите T)", typeKey + "\r"},
-                                                         {"(введите V)", criterionKey + "\r"},
-                                                         {"(Y/N)?", "Y\r"},
-                                                         {"Введите имя входного файла? ", "data.txt\r"},
-                                                         {"Введите имя выходного файла? ", "report.txt\r"},
-                                                         {"Для выхода нажми любую клавишу ...", "q"}});
+  const bool answered =
+      trafo::testing::Answer(session, {{"(введите T)", typeKey + "\r"},
+                                       {"(введите V)", criterionKey + "\r"},
+                                       {"(Y/N)?", "Y\r"},
+                                       {"Введите имя входного файла? ", "data.txt\r"},
+                                       {"Введите имя выходного файла? ", "report.txt\r"},
+                                       {"Для выхода нажми любую клавишу ...", "q"}});
   const int status = answered ? trafo::testing::WaitExit(session) : -1;
   trafo::testing::Close(session);
   EXPECT_EQ(status, 0) << session.screen;

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "support/stop.h"
+#include "tests/terminal/key_rows.h"
 #include "tests/testing/pty.h"
 #include "text/cp866.h"
 
@@ -35,14 +36,6 @@ using testing::WaitUntil;
 
 // The tests run under a C locale, whose plain ASCII the console takes as UTF-8.
 const bool kCLocale = [] { return setenv("LC_ALL", "C", 1) == 0; }();
-
-const std::string kErase = "\b \b";
-
-std::string Repeat(const std::string& s, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
 
 class ConsoleTest : public ::testing::Test {
  protected:
@@ -88,35 +81,10 @@ class ConsoleTest : public ::testing::Test {
 };
 
 TEST_F(ConsoleTest, ReadsEditedLines) {
-  const struct {
-    const char* reason;
-    std::vector<std::string> keys;
-    std::string line;
-    std::string echo;
-  } rows[] = {
-      {"plain text", {"Trafo 1\r"}, "Trafo 1\r\n", "Trafo 1\r\n"},
-      {"Backspace by DEL", {"abc\x7f\r"}, "ab\r\n", "abc" + kErase + "\r\n"},
-      {"Backspace by BS", {"abc\b\r"}, "ab\r\n", "abc" + kErase + "\r\n"},
-      {"Backspace on an empty line", {"\x7fz\r"}, "z\r\n", "z\r\n"},
-      {"a lone Esc clears the line",
-       {"abc\x1b", "de\r"},
-       "de\r\n",
-       "abc" + Repeat(kErase, 3) + "de\r\n"},
-      {"an arrow key is ignored whole", {"a\x1b[Ab\r"}, "ab\r\n", "ab\r\n"},
-      {"a function key is ignored whole", {"a\x1b[15~b\r"}, "ab\r\n", "ab\r\n"},
-      {"a keypad function key is ignored whole", {"a\x1bOPb\r"}, "ab\r\n", "ab\r\n"},
-      {"other control keys are ignored", {"a\x01\x1a\x1c\tz\r"}, "az\r\n", "az\r\n"},
-      {"127 characters typed, 126 kept, the bell for the 127th",
-       {Repeat("q", 127) + "\r"},
-       Repeat("q", 126) + "\r\n",
-       Repeat("q", 126) + "\a\r\n"},
-      {"a Cyrillic character removed whole", {"Тр\x7f\r"}, "Т\r\n", "Тр" + kErase + "\r\n"},
-      {"an empty line", {"\r"}, "\r\n", "\r\n"},
-  };
-  for (const auto& row : rows) {
+  for (const testing::KeyRow& row : testing::kEditingKeys) {
     const Read read = ReadWhileTyping(row.keys);
     EXPECT_FALSE(read.brokenOff) << row.reason;
-    EXPECT_EQ(read.line, row.line) << row.reason;
+    EXPECT_EQ(read.line, row.line + "\r\n") << row.reason;
     EXPECT_EQ(DrainMaster(pty.master), row.echo) << row.reason;
     EXPECT_TRUE(SameModes(ModesOf(pty.slave), before)) << row.reason;
   }

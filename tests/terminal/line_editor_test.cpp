@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "terminal/console.h"
+#include "tests/terminal/key_rows.h"
 
 namespace trafo {
 namespace {
@@ -36,20 +37,10 @@ Outcome Edit(const std::vector<std::string>& chunks, bool utf8 = true) {
   return out;
 }
 
-std::string Repeat(const std::string& s, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
-
-const std::string kErase = "\b \b";
-
-struct Row {
-  const char* reason;
-  std::vector<std::string> keys;
-  std::string line;
-  std::string echo;
-};
+using testing::kEditingKeys;
+using testing::kErase;
+using testing::Repeat;
+using Row = testing::KeyRow;
 
 void ExpectLines(const std::vector<Row>& rows, bool utf8) {
   for (const Row& row : rows) {
@@ -61,26 +52,16 @@ void ExpectLines(const std::vector<Row>& rows, bool utf8) {
 }
 
 TEST(LineEditor, EditsTheLineOfAUtf8Terminal) {
+  ExpectLines(kEditingKeys, true);
   const std::string cyrillic126 = Repeat("ж", 126);
   ExpectLines(
       {
-          {"plain text, CR ends it", {"abc\r"}, "abc", "abc\r\n"},
           {"LF ends a line as well", {"abc\n"}, "abc", "abc\r\n"},
-          {"DEL removes the last character", {"abc\x7f\r"}, "ab", "abc" + kErase + "\r\n"},
-          {"BS removes the last character", {"abc\b\r"}, "ab", "abc" + kErase + "\r\n"},
-          {"Backspace on an empty line erases nothing", {"\x7f\bx\r"}, "x", "x\r\n"},
-          {"a lone Esc clears the line and its echo",
-           {"abc\x1b", "de\r"},
-           "de",
-           "abc" + Repeat(kErase, 3) + "de\r\n"},
           {"Esc twice, then a pause, clears once",
            {"ab\x1b\x1b", "c\r"},
            "c",
            "ab" + Repeat(kErase, 2) + "c\r\n"},
-          {"an arrow key is ignored whole", {"ab\x1b[Ac\r"}, "abc", "abc\r\n"},
-          {"a function key with a parameter", {"ab\x1b[15~c\r"}, "abc", "abc\r\n"},
           {"a key with a modifier parameter", {"ab\x1b[1;5Cc\r"}, "abc", "abc\r\n"},
-          {"a keypad function key (Esc O P)", {"ab\x1bOPc\r"}, "abc", "abc\r\n"},
           {"the Linux console's F1 (Esc [ [ A)", {"ab\x1b[[Ac\r"}, "abc", "abc\r\n"},
           {"Alt with a letter is one ignored key", {"ab\x1bxc\r"}, "abc", "abc\r\n"},
           {"Alt with an arrow, sent as Esc Esc [ A", {"ab\x1b\x1b[Ac\r"}, "abc", "abc\r\n"},
@@ -89,11 +70,6 @@ TEST(LineEditor, EditsTheLineOfAUtf8Terminal) {
           {"a pause inside a special key changes nothing", {"ab\x1b[", "Ac\r"}, "abc", "abc\r\n"},
           {"a pause without an Esc changes nothing", {"ab", "c\r"}, "abc", "abc\r\n"},
           {"Enter cuts a broken special key short", {"ab\x1b[2\r"}, "ab", "ab\r\n"},
-          {"other control keys are ignored", {"a\x01\x02\x04\t\x1a\x1cz\r"}, "az", "az\r\n"},
-          {"127 characters typed, 126 kept, the 127th refused with the bell",
-           {Repeat("a", 127) + "\r"},
-           Repeat("a", 126),
-           Repeat("a", 126) + "\a\r\n"},
           {"each refused character rings once, a Cyrillic one too",
            {Repeat("a", 126) + "0ж\r"},
            Repeat("a", 126),
@@ -102,7 +78,6 @@ TEST(LineEditor, EditsTheLineOfAUtf8Terminal) {
            {Repeat("a", 126) + "\x7fzc\r"},
            Repeat("a", 125) + "z",
            Repeat("a", 126) + kErase + "z\a\r\n"},
-          {"a Cyrillic character is removed whole", {"Жж\x7f\r"}, "Ж", "Жж" + kErase + "\r\n"},
           {"the limit counts characters, not bytes",
            {cyrillic126 + "я\r"},
            cyrillic126,
