@@ -604,7 +604,10 @@ TEST_F(Robustness, AStopIsExplainedOnTheStandardError) {
       {"a report in a missing folder", withReport("data.txt", "нет/отчет.txt"),
        "trafo: не удалось создать файл \"нет/отчет.txt\": No such file or directory\n", 2},
       {"a division by zero in the model", withReport("equal-frequencies.txt", "r.txt"),
-       "trafo: деление на ноль при расчете по заданным данным\n", 200},
+       "trafo: деление на ноль при расчете по заданным данным: нуль среди параметров или "
+       "границ, на которые делит модель, либо величина, ставшая нулем ниже диапазона чисел "
+       "(около 2.9e-39), например удельные потери на частоте далеко от F1\n",
+       200},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);

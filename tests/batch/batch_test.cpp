@@ -490,7 +490,7 @@ TEST_F(BatchProgram, PlotIsWellFormedWithOnePointPerFinishedDesign) {
   for (std::size_t at = 0; (at = svg.find("<circle", at)) != std::string::npos; ++at) ++circles;
   EXPECT_EQ(circles, finished);
   for (const std::string label : {"R&amp;D &lt;1&gt;.txt", "Specific mass Ves", "kg/(V·A)",
-                                  "m³/(V·A)", "Efficiency, %", "Fv, Hz", "shell", "toroid"}) {
+                                  "dm³/(V·A)", "Efficiency, %", "Fv, Hz", "shell", "toroid"}) {
     EXPECT_NE(svg.find(label), std::string::npos) << label;
   }
   const std::string python = FindPython();
