@@ -97,20 +97,25 @@ bool Is(char answer, char letter) {
   return answer == letter || answer == letter - 'A' + 'a';
 }
 
-void AskTransformerType(Problem& problem, Console& con, TextIn& keys) {
-  ConsoleWriteLine(con, "Расчет броневого трансформатора(введите B)"_cp866);
-  ConsoleWriteLine(con, "Расчет тороидального трансформатора(введите T)"_cp866);
+// A question of two lines, each naming the letter of its answer; the screen is cleared after.
+char AskOneOfTwo(Console& con, TextIn& keys, std::string_view first, std::string_view second) {
+  ConsoleWriteLine(con, first);
+  ConsoleWriteLine(con, second);
   const char answer = ReadAnswerLine(con, keys);
   ConsoleClear(con);
+  return answer;
+}
+
+void AskTransformerType(Problem& problem, Console& con, TextIn& keys) {
+  const char answer = AskOneOfTwo(con, keys, "Расчет броневого трансформатора(введите B)"_cp866,
+                                  "Расчет тороидального трансформатора(введите T)"_cp866);
   if (Is(answer, 'B')) problem.type = TransformerType::kShell;
   if (Is(answer, 'T')) problem.type = TransformerType::kToroidal;
 }
 
 void AskCriterion(Problem& problem, Console& con, TextIn& keys) {
-  ConsoleWriteLine(con, "Расчет на минимум массы(введите M)"_cp866);
-  ConsoleWriteLine(con, "Расчет на минимум объема(введите V)"_cp866);
-  const char answer = ReadAnswerLine(con, keys);
-  ConsoleClear(con);
+  const char answer = AskOneOfTwo(con, keys, "Расчет на минимум массы(введите M)"_cp866,
+                                  "Расчет на минимум объема(введите V)"_cp866);
   if (Is(answer, 'M')) problem.criterion = Criterion::kMass;
   if (Is(answer, 'V')) problem.criterion = Criterion::kVolume;
 }

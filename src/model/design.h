@@ -18,6 +18,8 @@ struct DesignSummary {
   std::array<bool, kDesignVariables> onHi{};
   bool fExtrapolated = false;  // F lies outside Fn...Fv: the loss coefficient is extrapolated
   bool negativeKpd = false;    // the losses exceed the power
+
+  friend bool operator==(const DesignSummary&, const DesignSummary&) = default;
 };
 
 // The result of one design.
