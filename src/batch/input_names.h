@@ -18,6 +18,7 @@ struct InputName {
   std::string_view unit;
 };
 
+// The model's table of parameters and bounds, as the command line and the tables address it.
 consteval std::array<InputName, kInputCount> InputNames() {
   std::array<InputName, kInputCount> names{};
   for (int k = 0; k < kParameterCount; ++k) names[k] = {kParameters[k].name, kParameters[k].unit};
@@ -27,7 +28,7 @@ consteval std::array<InputName, kInputCount> InputNames() {
   return names;
 }
 
-// Ko ... F in the order of the parameter set, then b_lo b_hi j_lo j_hi x_lo x_hi y_lo y_hi z_lo
+// Ko ... F in the order of the parameter table, then b_lo b_hi j_lo j_hi x_lo x_hi y_lo y_hi z_lo
 // z_hi.
 inline constexpr std::array<InputName, kInputCount> kInputNames = InputNames();
 
