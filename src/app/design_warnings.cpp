@@ -26,34 +26,32 @@ std::string Value(Real value) {
 }  // namespace
 
 void WarnAboutDesign(Console& con, const Problem& problem, const Design& design) {
-  const Real t = design.q.t;
-  const Real tMax = problem.params.t_max;
-  if (t > tMax) {
+  const DesignSummary& summary = design.summary;
+  if (!summary.tMet) {
     ConsoleWriteLine(con, "Внимание! Заданный перегрев не выдержан:"_cp866);
-    ConsoleWriteLine(con, std::string("  заданный перегрев t="_cp866) + Value(tMax) +
-                              std::string("[град С]"_cp866));
-    ConsoleWriteLine(con, std::string("  перегрев расчета  t="_cp866) + Value(t) +
+    ConsoleWriteLine(con, std::string("  заданный перегрев t="_cp866) +
+                              Value(problem.params.t_max) + std::string("[град С]"_cp866));
+    ConsoleWriteLine(con, std::string("  перегрев расчета  t="_cp866) + Value(design.q.t) +
                               std::string("[град С]"_cp866));
   }
 
-  const int variables = problem.type == TransformerType::kToroidal ? 4 : kDesignVariables;
-  bool headingShown = false;
-  for (int k = 0; k < variables; ++k) {
-    const Real lo = problem.box.Lo[k];
-    const Real hi = problem.box.Hi[k];
-    const Real v = design.point[k];
-    if (lo == hi || (v != lo && v != hi)) continue;
-    if (!headingShown) {
-      ConsoleWriteLine(con,
-                       "Внимание! Найденный вариант лежит на границе диапозонов поиска:"_cp866);
-      headingShown = true;
-    }
-    const std::string_view side = v == lo ? "  левая граница "_cp866 : "  правая граница "_cp866;
-    ConsoleWriteLine(con, std::string(side) + std::string(kVariableTexts[k]) + Value(v));
+  if (summary.fExtrapolated) {
+    ConsoleWriteLine(con, "Внимание! Рабочая частота лежит вне диапазона от Fн до Fв:"_cp866);
+    ConsoleWriteLine(con, std::string("  рабочая частота F="_cp866) + Value(problem.params.F) +
+                              std::string("[Гц]"_cp866));
+    ConsoleWriteLine(con, "  частотный коэффициент потерь найден экстраполяцией."_cp866);
   }
-  if (headingShown) {
-    ConsoleWriteLine(con, "Расширьте диапозоны поиска и повторите расчет."_cp866);
+
+  if (!OnAnyBound(summary)) return;
+  ConsoleWriteLine(con, "Внимание! Найденный вариант лежит на границе диапозонов поиска:"_cp866);
+  for (int k = 0; k < kDesignVariables; ++k) {
+    if (!summary.onLo[k] && !summary.onHi[k]) continue;
+    const std::string_view side =
+        summary.onLo[k] ? "  левая граница "_cp866 : "  правая граница "_cp866;
+    ConsoleWriteLine(con,
+                     std::string(side) + std::string(kVariableTexts[k]) + Value(design.point[k]));
   }
+  ConsoleWriteLine(con, "Расширьте диапозоны поиска и повторите расчет."_cp866);
 }
 
 }  // namespace trafo

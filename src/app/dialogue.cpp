@@ -6,6 +6,7 @@
 #include "app/design_warnings.h"
 #include "io/data_file.h"
 #include "io/report.h"
+#include "model/parameters.h"
 #include "optim/design_transformer.h"
 #include "text/cp866.h"
 #include "text/text_in.h"
@@ -13,28 +14,48 @@
 namespace trafo {
 namespace {
 
-// The prompts in the order of the parameter set, as users know them: symbols that mix Cyrillic
-// and Latin letters, and the spellings "габаритныю" and "значенниях", kept on purpose.
-constexpr std::string_view kParameterPrompts[kParameterCount] = {
-    "Введите коэффициент заполнения окна сердечника Ко="_cp866,
-    "Введите коэффициент заполнения сердечника материалом Кс="_cp866,
-    "Введите коэффициент формы фазного напряжения Kf="_cp866,
-    "Введите отношение плотностей тока вторичной и первичной обмоток R="_cp866,
-    "Введите габаритныю мощность на фазу(в В*А) Рг="_cp866,
-    "Введите базовую индукцию при которой взяты удельные потери(в Тл) В1="_cp866,
-    "Введите показатель степени при магнитной индукции AF="_cp866,
-    "Введите начальное значение частоты(в Гц) для подсчета частотного коэффициента потерь Fн="_cp866,
-    "Введите конечное значение частоты(в Гц) для подсчета частотного коэффициента потерь Fв="_cp866,
-    "Введите начальное значение частотного коэффициента потерь GMH="_cp866,
-    "Введите конечное значение частотного коэффициента потерь GMК="_cp866,
-    "Введите удельный вес(в гр/см3) материала магнитопровода gc="_cp866,
-    "Введите базовую частоту(в Гц) при которой взяты удельные потери F1="_cp866,
-    "Введите удельные потери(в Вт/кг) при базовых значенниях F1 и B1, Р1="_cp866,
-    "Введите коэффициент теплоотдачи с поверхности(в Вт/см2*град) "_cp866,
-    "Введите удельный вес(в гр/см3) материала обмоток gk="_cp866,
-    "Введите заданный перегрев(в град С) t="_cp866,
-    "Введите рабочую частоту(в Гц) F="_cp866,
+struct ParameterPrompt {
+  Real ParameterSet::*member;
+  std::string_view text;
 };
+
+// The prompts of the parameters, as users know them: symbols that mix Cyrillic and Latin letters,
+// and the spellings "габаритныю" and "значенниях", kept on purpose.
+constexpr ParameterPrompt kParameterPrompts[kParameterCount] = {
+    {&ParameterSet::Ko, "Введите коэффициент заполнения окна сердечника Ко="_cp866},
+    {&ParameterSet::Kc, "Введите коэффициент заполнения сердечника материалом Кс="_cp866},
+    {&ParameterSet::Kf, "Введите коэффициент формы фазного напряжения Kf="_cp866},
+    {&ParameterSet::R, "Введите отношение плотностей тока вторичной и первичной обмоток R="_cp866},
+    {&ParameterSet::Pg, "Введите габаритныю мощность на фазу(в В*А) Рг="_cp866},
+    {&ParameterSet::B1,
+     "Введите базовую индукцию при которой взяты удельные потери(в Тл) В1="_cp866},
+    {&ParameterSet::AF, "Введите показатель степени при магнитной индукции AF="_cp866},
+    {&ParameterSet::Fn,
+     "Введите начальное значение частоты(в Гц) для подсчета частотного коэффициента потерь Fн="_cp866},
+    {&ParameterSet::Fv,
+     "Введите конечное значение частоты(в Гц) для подсчета частотного коэффициента потерь Fв="_cp866},
+    {&ParameterSet::GMH, "Введите начальное значение частотного коэффициента потерь GMH="_cp866},
+    {&ParameterSet::GMK, "Введите конечное значение частотного коэффициента потерь GMК="_cp866},
+    {&ParameterSet::gc_density,
+     "Введите удельный вес(в гр/см3) материала магнитопровода gc="_cp866},
+    {&ParameterSet::F1,
+     "Введите базовую частоту(в Гц) при которой взяты удельные потери F1="_cp866},
+    {&ParameterSet::P1,
+     "Введите удельные потери(в Вт/кг) при базовых значенниях F1 и B1, Р1="_cp866},
+    {&ParameterSet::alpha, "Введите коэффициент теплоотдачи с поверхности(в Вт/см2*град) "_cp866},
+    {&ParameterSet::gk_density, "Введите удельный вес(в гр/см3) материала обмоток gk="_cp866},
+    {&ParameterSet::t_max, "Введите заданный перегрев(в град С) t="_cp866},
+    {&ParameterSet::F, "Введите рабочую частоту(в Гц) F="_cp866},
+};
+
+// The dialogue asks in the order of entry, which is the parameter table's.
+consteval bool PromptsInTableOrder() {
+  for (int k = 0; k < kParameterCount; ++k) {
+    if (kParameterPrompts[k].member != kParameters[k].member) return false;
+  }
+  return true;
+}
+static_assert(PromptsInTableOrder());
 
 struct BoundPrompts {
   std::string_view lower;
@@ -76,20 +97,25 @@ bool Is(char answer, char letter) {
   return answer == letter || answer == letter - 'A' + 'a';
 }
 
-void AskTransformerType(Problem& problem, Console& con, TextIn& keys) {
-  ConsoleWriteLine(con, "Расчет броневого трансформатора(введите B)"_cp866);
-  ConsoleWriteLine(con, "Расчет тороидального трансформатора(введите T)"_cp866);
+// A question of two lines, each naming the letter of its answer; the screen is cleared after.
+char AskOneOfTwo(Console& con, TextIn& keys, std::string_view first, std::string_view second) {
+  ConsoleWriteLine(con, first);
+  ConsoleWriteLine(con, second);
   const char answer = ReadAnswerLine(con, keys);
   ConsoleClear(con);
+  return answer;
+}
+
+void AskTransformerType(Problem& problem, Console& con, TextIn& keys) {
+  const char answer = AskOneOfTwo(con, keys, "Расчет броневого трансформатора(введите B)"_cp866,
+                                  "Расчет тороидального трансформатора(введите T)"_cp866);
   if (Is(answer, 'B')) problem.type = TransformerType::kShell;
   if (Is(answer, 'T')) problem.type = TransformerType::kToroidal;
 }
 
 void AskCriterion(Problem& problem, Console& con, TextIn& keys) {
-  ConsoleWriteLine(con, "Расчет на минимум массы(введите M)"_cp866);
-  ConsoleWriteLine(con, "Расчет на минимум объема(введите V)"_cp866);
-  const char answer = ReadAnswerLine(con, keys);
-  ConsoleClear(con);
+  const char answer = AskOneOfTwo(con, keys, "Расчет на минимум массы(введите M)"_cp866,
+                                  "Расчет на минимум объема(введите V)"_cp866);
   if (Is(answer, 'M')) problem.criterion = Criterion::kMass;
   if (Is(answer, 'V')) problem.criterion = Criterion::kVolume;
 }
@@ -97,9 +123,9 @@ void AskCriterion(Problem& problem, Console& con, TextIn& keys) {
 // Each number is read without dropping the rest of its line, so several numbers typed on one
 // line serve the following prompts, which are still written.
 void AskParameters(Problem& problem, Console& con, TextIn& keys) {
-  for (int k = 0; k < kParameterCount; ++k) {
-    ConsoleWrite(con, kParameterPrompts[k]);
-    ParameterAt(problem.params, k) = ReadReal(keys);
+  for (const ParameterPrompt& prompt : kParameterPrompts) {
+    ConsoleWrite(con, prompt.text);
+    problem.params.*prompt.member = ReadReal(keys);
   }
 }
 

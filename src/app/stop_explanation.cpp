@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "terminal/charset.h"
+#include "text/charset.h"
 #include "text/cp866.h"
 #include "text/stop_context.h"
 #include "text/text_in.h"
@@ -126,7 +126,12 @@ Line Explain(const RuntimeStop& stop) {
   }
   switch (stop.code) {
     case kStopDivisionByZero:
-      Say(line, "деление на ноль при расчете по заданным данным"_cp866);
+      // A zero divisor comes from a zero parameter or bound, or from a value that fell below the
+      // number range and became zero, as the core-loss law does far from F1.
+      Say(line,
+          "деление на ноль при расчете по заданным данным: нуль среди параметров или границ, на "
+          "которые делит модель, либо величина, ставшая нулем ниже диапазона чисел (около "
+          "2.9e-39), например удельные потери на частоте далеко от F1"_cp866);
       break;
     case kStopOutOfRange:
       Say(line, "результат расчета по заданным данным вне допустимого диапазона чисел"_cp866);
@@ -154,29 +159,6 @@ Line Explain(const RuntimeStop& stop) {
   return line;
 }
 
-// Code page 866 to UTF-8 for the Russian letters, the only ones the texts use: for a console that
-// never opened, when no conversion of iconv can be had either.
-std::string Cp866ToUtf8(std::string_view cp866) {
-  std::string out;
-  for (const char c : cp866) {
-    const auto byte = static_cast<unsigned char>(c);
-    char32_t u = byte;
-    if (byte >= 0x80 && byte <= 0xAF) u = 0x410 + (byte - 0x80);
-    if (byte >= 0xE0 && byte <= 0xEF) u = 0x440 + (byte - 0xE0);
-    if (byte == 0xF0) u = 0x401;
-    if (byte == 0xF1) u = 0x451;
-    if (u < 0x80) {
-      out += static_cast<char>(u);
-    } else if (u >= 0x400) {
-      out += static_cast<char>(0xC0 | (u >> 6));
-      out += static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-      out += '?';
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
 std::string ExplainStop(const RuntimeStop& stop, const Console& con) {
@@ -184,11 +166,12 @@ std::string ExplainStop(const RuntimeStop& stop, const Console& con) {
   std::setlocale(LC_MESSAGES, "");                // the system's messages in the user's language
   const Line line = Explain(stop);
 
-  void* conversion = con.toTerminal;
-  void* const own = conversion == nullptr ? TryOpenCp866Conversion(charset) : nullptr;
-  if (own != nullptr) conversion = own;
+  // A console that never opened has no conversion; when none can be had at all, the program's
+  // own table serves the Russian letters, the only ones its texts use.
+  const Cp866Conversion own = con.toTerminal ? Cp866Conversion() : TryOpenCp866Conversion(charset);
+  const Cp866Conversion& conversion = con.toTerminal ? con.toTerminal : own;
   const auto convert = [&](std::string_view cp866) {
-    return conversion != nullptr ? ConvertCp866(conversion, cp866) : Cp866ToUtf8(cp866);
+    return conversion ? ConvertCp866(conversion, cp866) : Cp866ToUtf8(cp866);
   };
 
   std::string text = convert("trafo: "_cp866);
@@ -200,7 +183,6 @@ std::string ExplainStop(const RuntimeStop& stop, const Console& con) {
     text += line.typed[typed++];
   }
   text += convert(std::string_view(line.cp866Pieces).substr(from));
-  CloseCp866Conversion(own);
   return text + "\n";
 }
 

@@ -14,7 +14,7 @@
 #include "batch/svg_chart.h"
 #include "batch/table_fields.h"
 #include "batch/table_text.h"
-#include "terminal/charset.h"
+#include "text/charset.h"
 
 namespace trafo::batch {
 namespace {
@@ -100,7 +100,7 @@ int RunBatch(const BatchOptions& o) {
   OutputFile out, plot;
   int status = 0;
   try {
-    void* conversion = nullptr;
+    Cp866Conversion conversion;
     if (o.format == Format::kReport && !o.cp866) {
       try {
         conversion = OpenCp866Conversion(TerminalCharset());
@@ -108,11 +108,7 @@ int RunBatch(const BatchOptions& o) {
         throw OutputError{"conversion to " + TerminalCharset(), stop.code};
       }
     }
-    struct ConversionCloser {
-      void* conversion;
-      ~ConversionCloser() { CloseCp866Conversion(conversion); }
-    } closer{conversion};
-    const LocaleText locale{conversion};
+    const LocaleText locale{&conversion};
 
     out = OpenOutput(o.output);
     if (!o.plot.empty()) plot = OpenOutput(o.plot);

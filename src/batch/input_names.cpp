@@ -11,16 +11,12 @@ std::optional<int> FindInput(std::string_view name) {
 
 Real& InputAt(Problem& problem, int index) {
   if (index < kParameterCount) return ParameterAt(problem.params, index);
-  const int bound = index - kParameterCount;
-  DesignVector& side = bound % 2 == 0 ? problem.box.Lo : problem.box.Hi;
-  return side[bound / 2];
+  return BoundAt(problem.box, index - kParameterCount);
 }
 
 Real InputAt(const Problem& problem, int index) {
   if (index < kParameterCount) return ParameterAt(problem.params, index);
-  const int bound = index - kParameterCount;
-  const DesignVector& side = bound % 2 == 0 ? problem.box.Lo : problem.box.Hi;
-  return side[bound / 2];
+  return BoundAt(problem.box, index - kParameterCount);
 }
 
 }  // namespace trafo::batch

@@ -2,14 +2,14 @@
 // parameters, then the lower and upper bounds of the five design variables.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string_view>
 
-#include "model/records.h"
+#include "model/parameters.h"
 
 namespace trafo::batch {
 
-inline constexpr int kBoundCount = 2 * kDesignVariables;
 inline constexpr int kInputCount = kParameterCount + kBoundCount;
 
 // One value of a problem, with the unit in which the data file holds it ("" for a pure number).
@@ -18,38 +18,19 @@ struct InputName {
   std::string_view unit;
 };
 
-// Ko ... F in the order of the parameter set, then b_lo b_hi j_lo j_hi x_lo x_hi y_lo y_hi z_lo
+// The model's table of parameters and bounds, as the command line and the tables address it.
+consteval std::array<InputName, kInputCount> InputNames() {
+  std::array<InputName, kInputCount> names{};
+  for (int k = 0; k < kParameterCount; ++k) names[k] = {kParameters[k].name, kParameters[k].unit};
+  for (int k = 0; k < kBoundCount; ++k) {
+    names[kParameterCount + k] = {kBounds[k].name, kBounds[k].unit};
+  }
+  return names;
+}
+
+// Ko ... F in the order of the parameter table, then b_lo b_hi j_lo j_hi x_lo x_hi y_lo y_hi z_lo
 // z_hi.
-inline constexpr InputName kInputNames[kInputCount] = {
-    {"Ko", ""},
-    {"Kc", ""},
-    {"Kf", ""},
-    {"R", ""},
-    {"Pg", "V·A"},
-    {"B1", "T"},
-    {"AF", ""},
-    {"Fn", "Hz"},
-    {"Fv", "Hz"},
-    {"GMH", ""},
-    {"GMK", ""},
-    {"gc_density", "g/cm³"},
-    {"F1", "Hz"},
-    {"P1", "W/kg"},
-    {"alpha", "W/(cm²·°C)"},
-    {"gk_density", "g/cm³"},
-    {"t_max", "°C"},
-    {"F", "Hz"},
-    {"b_lo", "T"},
-    {"b_hi", "T"},
-    {"j_lo", "A/mm²"},
-    {"j_hi", "A/mm²"},
-    {"x_lo", ""},
-    {"x_hi", ""},
-    {"y_lo", ""},
-    {"y_hi", ""},
-    {"z_lo", ""},
-    {"z_hi", ""},
-};
+inline constexpr std::array<InputName, kInputCount> kInputNames = InputNames();
 
 // The index of a name in kInputNames; nothing for a name that is not there (names are case
 // sensitive, as Fn and F differ only so).

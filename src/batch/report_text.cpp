@@ -3,7 +3,6 @@
 #include "batch/number_format.h"
 #include "batch/table_fields.h"
 #include "io/report.h"
-#include "terminal/charset.h"
 #include "text/text_out.h"
 
 namespace trafo::batch {
@@ -26,7 +25,7 @@ std::string Cp866Report(const Outcome& outcome) {
 }
 
 std::string Converted(const LocaleText& locale, const std::string& cp866) {
-  const std::string text = ConvertCp866(locale.conversion, cp866);
+  const std::string text = ConvertCp866(*locale.conversion, cp866);
   std::string lines;
   lines.reserve(text.size());
   for (std::size_t k = 0; k < text.size(); ++k) {

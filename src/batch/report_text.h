@@ -4,6 +4,7 @@
 #include <string>
 
 #include "batch/design_plan.h"
+#include "text/charset.h"
 
 namespace trafo::batch {
 
@@ -17,7 +18,7 @@ std::string Cp866Report(const Outcome& outcome);
 
 // Text in code page 866 with CR LF, turned into a character set with LF line ends.
 struct LocaleText {
-  void* conversion = nullptr;  // from OpenCp866Conversion
+  const Cp866Conversion* conversion = nullptr;
 };
 std::string Converted(const LocaleText& locale, const std::string& cp866);
 

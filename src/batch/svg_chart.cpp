@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "batch/nice_scale.h"
-#include "batch/utf8_text.h"
+#include "text/utf8.h"
 
 namespace trafo::batch {
 namespace {
@@ -63,7 +63,7 @@ struct CriterionText {
 
 CriterionText TextOf(Criterion c) {
   if (c == Criterion::kMass) return {"Ves", "Specific mass Ves", "kg/(V·A)"};
-  return {"Vmin", "Specific volume Vmin", "m³/(V·A)"};
+  return {"Vmin", "Specific volume Vmin", "dm³/(V·A)"};
 }
 
 // "name, 10³ unit", "name, unit" or "name".

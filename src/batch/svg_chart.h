@@ -11,7 +11,7 @@ namespace trafo::batch {
 struct ChartPoint {
   double x = 0;
   bool finished = false;  // false: the design stopped, a gap in its lines
-  double criterion = 0;   // Ves in kg/(V*A) or Vmin in m3/(V*A)
+  double criterion = 0;   // Ves in kg/(V*A) or Vmin in dm3/(V*A)
   double efficiency = 0;  // per cent
 };
 

@@ -4,7 +4,7 @@
 
 #include "batch/number_format.h"
 #include "batch/table_fields.h"
-#include "batch/utf8_text.h"
+#include "text/utf8.h"
 
 namespace trafo::batch {
 namespace {
@@ -59,7 +59,7 @@ std::string JsonString(std::string_view bytes) {
   std::string out = "\"";
   for (std::size_t at = 0; at < bytes.size();) {
     const unsigned char c = static_cast<unsigned char>(bytes[at]);
-    const std::size_t length = Utf8SequenceLength(bytes, at);
+    const std::size_t length = Utf8SequenceAt(bytes, at);
     if (length == 0) {
       out += "\\ufffd";
       ++at;

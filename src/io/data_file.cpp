@@ -16,8 +16,8 @@ void ReadDataFile(Problem& problem, std::string_view name) {
 }
 
 void ReadData(Problem& problem, TextIn& in) {
-  for (int k = 0; k < kParameterCount; ++k) {
-    ParameterAt(problem.params, k) = ReadReal(in);
+  for (const ParameterInfo& parameter : kParameters) {  // one value a line
+    problem.params.*parameter.member = ReadReal(in);
     DiscardLine(in);
   }
   for (int k = 0; k < kDesignVariables; ++k) {
@@ -29,8 +29,8 @@ void ReadData(Problem& problem, TextIn& in) {
 
 void SaveDataFile(const Problem& problem, std::string_view name) {
   TextOut out = CreateWrite(name);
-  for (int k = 0; k < kParameterCount; ++k) {
-    WriteScientific(out, ParameterAt(problem.params, k), kFieldWidth);
+  for (const ParameterInfo& parameter : kParameters) {
+    WriteScientific(out, problem.params.*parameter.member, kFieldWidth);
     EndLine(out);
   }
   for (int k = 0; k < kDesignVariables; ++k) {

@@ -7,7 +7,7 @@
 
 #include <string_view>
 
-#include "model/records.h"
+#include "model/parameters.h"
 #include "text/text_in.h"
 
 namespace trafo {

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "optim/design_transformer.h"
+#include "model/design.h"
 #include "text/cp866.h"
 
 namespace trafo {
@@ -64,7 +64,7 @@ void WriteReport(const Problem& problem, const Design& design, TextOut& report) 
   if (problem.criterion == Criterion::kMass) {
     WriteValueLine(report, "Удельно-экономический показатель Ves="_cp866, q.obj, "[кг/В*А]"_cp866);
   } else {
-    WriteValueLine(report, "Удельный вес  Vmin="_cp866, q.obj, "[м3/В*А]"_cp866);
+    WriteValueLine(report, "Удельный вес  Vmin="_cp866, q.obj, "[дм3/В*А]"_cp866);
   }
 
   WriteValueLine(report, "Линейный размер магнитопровода am="_cp866, q.am, "[м]"_cp866);

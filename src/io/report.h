@@ -1,8 +1,8 @@
 // The design report: two heading lines and seventeen labelled values, in code page 866.
 #pragma once
 
+#include "model/design.h"
 #include "model/records.h"
-#include "optim/design_transformer.h"
 #include "text/text_out.h"
 
 namespace trafo {

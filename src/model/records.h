@@ -14,7 +14,8 @@ namespace trafo {
 enum class TransformerType : int { kToroidal = 0, kShell = 1 };
 enum class Criterion : int { kVolume = 0, kMass = 1 };
 
-// The 18 physical parameters, in the binding order of entry, of the data file and of ParameterAt.
+// The 18 physical parameters; model/parameters.h lists them in the order of entry and of the data
+// file.
 struct ParameterSet {
   Real Ko;          // fill factor of the core window by winding material
   Real Kc;          // fill factor of the core by magnetic material
@@ -35,17 +36,6 @@ struct ParameterSet {
   Real t_max;       // allowed overheat, degC
   Real F;           // working frequency, Hz
 };
-
-inline constexpr int kParameterCount = 18;
-
-// The names of the parameters, in the order of ParameterAt.
-inline constexpr std::string_view kParameterNames[kParameterCount] = {
-    "Ko",  "Kc",  "Kf",         "R",  "Pg", "B1",    "AF",         "Fn",    "Fv",
-    "GMH", "GMK", "gc_density", "F1", "P1", "alpha", "gk_density", "t_max", "F"};
-
-// Parameter k (0 = Ko ... 17 = F) for the loops of the dialogue and the data file.
-Real& ParameterAt(ParameterSet& p, int k);
-Real ParameterAt(const ParameterSet& p, int k);
 
 inline constexpr int kDesignVariables = 5;
 

@@ -20,6 +20,7 @@ Design DesignTransformer(const Problem& problem) {
   // criterion (which may overheat), and every value it prints is computed at that point.
   design.point = best.bestX;
   EvaluateModel(problem, GM, design.point, design.q);
+  design.summary = SummarizeDesign(problem, design.point, design.q);
   return design;
 }
 

@@ -1,21 +1,14 @@
 // One design: a problem in, the best design that the design method finds out.
 #pragma once
 
-#include "model/records.h"
+#include "model/design.h"
 
 namespace trafo {
 
-// The result of one design.
-struct Design {
-  DesignVector point;    // the design variables
-  DesignQuantities q;    // the model at `point`; kpd is a fraction
-  long evaluations = 0;  // evaluations of the objective
-};
-
 // Runs the nine pattern searches of the multi-start on the penalised objective and returns the
-// design at the least penalised value met, with the model's quantities there. A pure function:
-// it reads nothing but `problem` and shares nothing with another design, so designs may run on
-// several threads. A fault of the model (or Fv = Fn) ends it with the RuntimeStop.
+// design at the least penalised value met, with the model's quantities there and their summary. A
+// pure function: it reads nothing but `problem` and shares nothing with another design, so designs
+// may run on several threads. A fault of the model (or Fv = Fn) ends it with the RuntimeStop.
 Design DesignTransformer(const Problem& problem);
 
 }  // namespace trafo

@@ -410,6 +410,7 @@ Design DesignThorough(const Problem& problem) {
   ++s.evaluations;
   EvaluateModel(problem, s.GM, design.point, design.q);
   design.evaluations = s.evaluations;
+  design.summary = SummarizeDesign(problem, design.point, design.q);
   return design;
 }
 

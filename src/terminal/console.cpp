@@ -3,13 +3,13 @@
 #include <cerrno>
 #include <csignal>
 #include <string>
+#include <utility>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include "support/stop.h"
-#include "terminal/charset.h"
 #include "terminal/line_editor.h"
 #include "terminal/terminal_signals.h"
 #include "text/break_watch.h"
@@ -254,17 +254,17 @@ void ConsoleOpenOn(Console& con, int fd) {
     RaiseStopWith(errno, ContextAbout(StopTopic::kTerminal, "/dev/tty"), Where::current());
   }
   const std::string charset = TerminalCharset();
-  void* const toTerminal = OpenCp866Conversion(charset);
+  Cp866Conversion toTerminal = OpenCp866Conversion(charset);
   con = Console{};
   con.fd = fd;
   con.saved = modes;
   con.savedValid = true;
-  con.toTerminal = toTerminal;
+  con.toTerminal = std::move(toTerminal);
   con.utf8 = IsUtf8Charset(charset);
   // The Cyrillic letters that look like the Latin answers, as the terminal sends them.
   constexpr std::string_view kLookAlikes = "\x82\x8C\x92\x93\xA2\xAC\xE2\xE3";  // ВМТУвмту
   for (std::size_t k = 0; k < kLookAlikes.size(); ++k) {
-    con.lookAlikes[k] = ConvertCp866(toTerminal, kLookAlikes.substr(k, 1));
+    con.lookAlikes[k] = ConvertCp866(con.toTerminal, kLookAlikes.substr(k, 1));
   }
   RememberTerminal(fd, modes);
   WatchTerminal(fd);
@@ -282,8 +282,7 @@ void ConsoleRestore(Console& con) {
     if (WatchedTerminal() == con.fd) WatchTerminal(-1);
     con.savedValid = false;
   }
-  CloseCp866Conversion(con.toTerminal);
-  con.toTerminal = nullptr;
+  con.toTerminal.reset();
   if (con.ownsFd) close(con.fd);
   con.fd = -1;
   con.ownsFd = false;

@@ -21,6 +21,7 @@
 
 #include <termios.h>
 
+#include "text/charset.h"
 #include "text/text_in.h"
 
 namespace trafo {
@@ -52,7 +53,7 @@ struct Console {
   bool ownsFd = false;
   termios saved{};  // the modes found at open, put back on every way out
   bool savedValid = false;
-  void* toTerminal = nullptr;  // iconv descriptor from code page 866 to the terminal's set
+  Cp866Conversion toTerminal;  // from code page 866 to the terminal's set
   bool utf8 = true;            // the terminal's character set is UTF-8
   int foreground = static_cast<int>(Color::kLightGray);
   int background = static_cast<int>(Color::kBlack);

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "terminal/console.h"
+#include "text/utf8.h"
 
 namespace trafo {
 namespace {
@@ -15,30 +16,10 @@ constexpr unsigned char kCarriageReturn = 0x0D;
 constexpr unsigned char kEsc = 0x1B;
 constexpr unsigned char kDelete = 0x7F;
 
-bool IsContinuation(unsigned char byte) {
-  return (byte & 0xC0) == 0x80;
-}
-
-// Length of the UTF-8 sequence that `lead` opens; 0 for a byte that opens none (a continuation
-// byte, the overlong leads C0 and C1, and F5..FF beyond U+10FFFF).
-int SequenceLength(unsigned char lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-
-// Whether a whole sequence is a printable character: no overlong form, no surrogate, nothing
-// beyond U+10FFFF, and none of the C1 control characters U+0080..U+009F.
+// Whether a whole sequence is a printable character: well formed, and none of the C1 control
+// characters U+0080..U+009F.
 bool IsPrintableSequence(const std::string& bytes) {
-  const auto lead = static_cast<unsigned char>(bytes[0]);
-  const int length = static_cast<int>(bytes.size());
-  char32_t c = lead & (0x7F >> length);
-  for (int k = 1; k < length; ++k) c = (c << 6) | (static_cast<unsigned char>(bytes[k]) & 0x3F);
-  constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (c < kLeast[length]) return false;
-  if (c >= 0xD800 && c <= 0xDFFF) return false;
-  return c <= 0x10FFFF && c > 0x9F;
+  return Utf8SequenceAt(bytes, 0) == bytes.size() && Utf8CodePoint(bytes) > 0x9F;
 }
 
 void Store(LineEditor& editor, std::string_view character, std::string& echo) {
@@ -54,7 +35,8 @@ void Store(LineEditor& editor, std::string_view character, std::string& echo) {
 void RemoveLast(LineEditor& editor, std::string& echo) {
   if (editor.line.empty()) return;
   if (editor.utf8) {
-    while (IsContinuation(static_cast<unsigned char>(editor.line.back()))) editor.line.pop_back();
+    while (IsUtf8Continuation(static_cast<unsigned char>(editor.line.back())))
+      editor.line.pop_back();
   }
   editor.line.pop_back();
   --editor.characters;
@@ -67,10 +49,10 @@ void Clear(LineEditor& editor, std::string& echo) {
 
 LineEvent FeedPlain(LineEditor& editor, unsigned char byte, std::string& echo) {
   if (!editor.partial.empty()) {
-    if (IsContinuation(byte)) {
+    if (IsUtf8Continuation(byte)) {
       editor.partial += static_cast<char>(byte);
       const auto lead = static_cast<unsigned char>(editor.partial[0]);
-      if (static_cast<int>(editor.partial.size()) == SequenceLength(lead)) {
+      if (static_cast<int>(editor.partial.size()) == Utf8SequenceLength(lead)) {
         if (IsPrintableSequence(editor.partial)) Store(editor, editor.partial, echo);
         editor.partial.clear();
       }
@@ -100,7 +82,7 @@ LineEvent FeedPlain(LineEditor& editor, unsigned char byte, std::string& echo) {
   if (byte < 0x80 || !editor.utf8) {
     const char c = static_cast<char>(byte);
     Store(editor, std::string_view(&c, 1), echo);
-  } else if (SequenceLength(byte) > 0) {
+  } else if (Utf8SequenceLength(byte) > 0) {
     editor.partial = static_cast<char>(byte);
   }
   return LineEvent::kEditing;
@@ -129,9 +111,9 @@ LineEvent LineEditorFeed(LineEditor& editor, unsigned char byte, std::string& ec
         editor.state = KeyState::kControlStart;
       } else if (byte == 'O') {
         editor.state = KeyState::kKeypad;
-      } else if (editor.utf8 && SequenceLength(byte) > 0) {
+      } else if (editor.utf8 && Utf8SequenceLength(byte) > 1) {
         editor.state = KeyState::kAltCharacter;
-        editor.altBytesLeft = SequenceLength(byte) - 1;
+        editor.altBytesLeft = Utf8SequenceLength(byte) - 1;
       } else {
         editor.state = KeyState::kPlain;  // Alt with a letter or a control key
       }
@@ -154,7 +136,7 @@ LineEvent LineEditorFeed(LineEditor& editor, unsigned char byte, std::string& ec
       editor.state = KeyState::kPlain;
       return LineEvent::kEditing;
     case KeyState::kAltCharacter:
-      if (!IsContinuation(byte)) return startAfresh();
+      if (!IsUtf8Continuation(byte)) return startAfresh();
       if (--editor.altBytesLeft == 0) editor.state = KeyState::kPlain;
       return LineEvent::kEditing;
   }
@@ -171,7 +153,7 @@ void LineEditorPause(LineEditor& editor, std::string& echo) {
   Clear(editor, echo);
 }
 
-int LineCharacters(const LineEditor& editor) {
+int LineCharacters(const LineEditor& editor) {  // Used by tests.
   return editor.characters;
 }
 

@@ -54,7 +54,7 @@ LineEvent LineEditorFeed(LineEditor& editor, unsigned char byte, std::string& ec
 bool LineEditorAwaitsPause(const LineEditor& editor);
 // No byte came within the pause: a waiting Esc stands alone and clears the line.
 void LineEditorPause(LineEditor& editor, std::string& echo);
-// The number of characters on the line (a multi-byte character counts once).
+// The number of characters on the line (a multi-byte character counts once). Used by tests.
 int LineCharacters(const LineEditor& editor);
 
 }  // namespace trafo

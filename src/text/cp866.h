@@ -12,7 +12,10 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 #include <string_view>
+
+#include "text/utf8.h"
 
 namespace trafo {
 
@@ -31,40 +34,36 @@ struct Cp866Text {
   constexpr std::string_view view() const { return {bytes.data(), size}; }
 };
 
+// The Unicode code point of a code page 866 byte, for ASCII and the Russian alphabet; 0 for the
+// bytes of other characters, which the program's texts never hold.
+constexpr char32_t Cp866CodePoint(unsigned char byte) {
+  if (byte < 0x80) return byte;
+  if (byte <= 0xAF) return U'А' + (byte - 0x80);
+  if (byte >= 0xE0 && byte <= 0xEF) return U'р' + (byte - 0xE0);
+  if (byte == 0xF0) return U'Ё';
+  if (byte == 0xF1) return U'ё';
+  return 0;
+}
+
 // Code page 866 byte of one Unicode code point; a throw here stops the compilation.
 consteval unsigned char Cp866Byte(char32_t c) {
-  if (c < 0x80) return static_cast<unsigned char>(c);
-  if (c >= U'А' && c <= U'п') return static_cast<unsigned char>(0x80 + (c - U'А'));
-  if (c >= U'р' && c <= U'я') return static_cast<unsigned char>(0xE0 + (c - U'р'));
-  if (c == U'Ё') return 0xF0;
-  if (c == U'ё') return 0xF1;
+  for (int byte = 0; byte < 256; ++byte) {
+    if (Cp866CodePoint(static_cast<unsigned char>(byte)) == c && (c != 0 || byte == 0)) {
+      return static_cast<unsigned char>(byte);
+    }
+  }
   throw "character without a code page 866 byte";
 }
 
 template <std::size_t N>
 consteval Cp866Text<N> ToCp866(const Utf8Literal<N>& utf8) {
+  const std::string_view text(utf8.bytes, N - 1);  // without the literal's terminating zero
   Cp866Text<N> out;
-  std::size_t i = 0;
-  while (i + 1 < N) {  // the last byte is the literal's terminating zero
-    const auto lead = static_cast<unsigned char>(utf8.bytes[i]);
-    char32_t c = 0;
-    std::size_t length = 1;
-    if (lead < 0x80) {
-      c = lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-      c = lead & 0x1F;
-      length = 2;
-    } else if ((lead & 0xF0) == 0xE0) {
-      c = lead & 0x0F;
-      length = 3;
-    } else {
-      throw "UTF-8 sequence outside the Basic Multilingual Plane";
-    }
-    for (std::size_t k = 1; k < length; ++k) {
-      c = (c << 6) | (static_cast<unsigned char>(utf8.bytes[i + k]) & 0x3F);
-    }
-    out.bytes[out.size++] = static_cast<char>(Cp866Byte(c));
-    i += length;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t length = Utf8SequenceAt(text, at);
+    if (length == 0) throw "malformed UTF-8";
+    out.bytes[out.size++] = static_cast<char>(Cp866Byte(Utf8CodePoint(text.substr(at, length))));
+    at += length;
   }
   return out;
 }
@@ -76,5 +75,9 @@ template <Utf8Literal Text>
 consteval std::string_view operator""_cp866() {
   return kCp866Text<Text>.view();
 }
+
+// Code page 866 text in UTF-8, for where no conversion of the system can be had; a byte outside
+// ASCII and the Russian alphabet comes out as '?'.
+std::string Cp866ToUtf8(std::string_view cp866);
 
 }  // namespace trafo

@@ -581,7 +581,10 @@ TEST_F(Robustness, AStopIsExplainedOnTheStandardError) {
       {"a report in a missing folder", withReport("data.txt", "нет/отчет.txt"),
        "trafo: не удалось создать файл \"нет/отчет.txt\": No such file or directory\n", 2},
       {"a division by zero in the model", withReport("equal-frequencies.txt", "r.txt"),
-       "trafo: деление на ноль при расчете по заданным данным\n", 200},
+       "trafo: деление на ноль при расчете по заданным данным: нуль среди параметров или "
+       "границ, на которые делит модель, либо величина, ставшая нулем ниже диапазона чисел "
+       "(около 2.9e-39), например удельные потери на частоте далеко от F1\n",
+       200},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -611,12 +614,14 @@ TEST_F(Robustness, AStopIsExplainedOnTheStandardError) {
       << ReadFile(Path("stderr.txt"));
 }
 
-// A design that breaks the allowed overheat, or lies on a bound of the box, is warned about on
-// the terminal before the final wait; the report and the status stay as they are.
+// A design that breaks the allowed overheat, runs outside Fn...Fv, or lies on a bound of the box,
+// is warned about on the terminal before the final wait; the report and the status stay as they
+// are.
 TEST_F(Robustness, ADesignOutsideItsLimitsIsWarnedAbout) {
   WriteFile(Path("cool.txt"), SampleWithLine(17, " 1.0000000000E+00"));
   WriteFile(Path("narrow.txt"), SampleWithLine(19, " 2.0000000000E-01 3.0000000000E-01"));
   WriteFile(Path("z-narrow.txt"), SampleWithLine(23, " 5.0000000000E-01 5.1000000000E-01"));
+  WriteFile(Path("above-fv.txt"), SampleWithLine(18, " 2.0000000000E+03"));
   struct Row {
     const char* what;
     const char* type;
@@ -641,6 +646,13 @@ TEST_F(Robustness, ADesignOutsideItsLimitsIsWarnedAbout) {
         "Расширьте диапозоны поиска и повторите расчет.\nДля выхода"},
        {}},
       {"z of a toroid is no bound that matters", "t", "z-narrow.txt", {}, {"размера z="}},
+      {"F above Fv extrapolates the loss coefficient",
+       "b",
+       "above-fv.txt",
+       {"Внимание! Рабочая частота лежит вне диапазона от Fн до Fв:\n"
+        "  рабочая частота F=2000.0000000[Гц]\n"
+        "  частотный коэффициент потерь найден экстраполяцией.\n"},
+       {}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);

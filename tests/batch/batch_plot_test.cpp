@@ -65,7 +65,7 @@ TEST_F(BatchProgram, PlotIsWellFormedWithOnePointPerFinishedDesign) {
   EXPECT_EQ(escapes.bare, "") << "an '&' that starts no entity";
 
   for (const std::string label : {"R&amp;D &lt;1&gt;.txt", "Specific mass Ves", "kg/(V·A)",
-                                  "m³/(V·A)", "Efficiency, %", "Fv, Hz", "shell", "toroid"}) {
+                                  "dm³/(V·A)", "Efficiency, %", "Fv, Hz", "shell", "toroid"}) {
     EXPECT_NE(svg.find(label), std::string::npos) << label;
   }
   // The file name as a reader sees it, once the escapes are undone.

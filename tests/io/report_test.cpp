@@ -119,14 +119,14 @@ TEST(Report, HeadingsAndTheCriterionLine) {
        "[кг/В*А]"_cp866},
       {TransformerType::kShell, Criterion::kVolume,
        "  Расчетные параметры броневого трансформатора спроектированного"_cp866,
-       "              на минимум объема "_cp866, "Удельный вес  Vmin="_cp866, "[м3/В*А]"_cp866},
+       "              на минимум объема "_cp866, "Удельный вес  Vmin="_cp866, "[дм3/В*А]"_cp866},
       {TransformerType::kToroidal, Criterion::kMass,
        "  Расчетные параметры тороидального трансформатора спроектированного"_cp866,
        "             на минимум массы "_cp866, "Удельно-экономический показатель Ves="_cp866,
        "[кг/В*А]"_cp866},
       {TransformerType::kToroidal, Criterion::kVolume,
        "   Расчетные параметры тороидального трансформатора спроектированного"_cp866,
-       "              на минимум объема "_cp866, "Удельный вес  Vmin="_cp866, "[м3/В*А]"_cp866},
+       "              на минимум объема "_cp866, "Удельный вес  Vmin="_cp866, "[дм3/В*А]"_cp866},
   };
   for (const Row& row : rows) {
     const Problem problem = WorkedExample(row.type, row.criterion);

@@ -1,4 +1,4 @@
-#include "terminal/charset.h"
+#include "text/charset.h"
 
 #include <cctype>
 #include <cerrno>
@@ -26,10 +26,6 @@ std::string Folded(std::string_view name) {
   return folded;
 }
 
-iconv_t AsDescriptor(void* conversion) {
-  return static_cast<iconv_t>(conversion);
-}
-
 }  // namespace
 
 std::string TerminalCharsetFor(std::string_view codeset) {
@@ -50,9 +46,13 @@ bool IsUtf8Charset(std::string_view charset) {
   return Folded(charset) == "UTF8";
 }
 
-void* TryOpenCp866Conversion(const std::string& charset) {
+void IconvClose::operator()(void* descriptor) const {
+  iconv_close(static_cast<iconv_t>(descriptor));
+}
+
+Cp866Conversion TryOpenCp866Conversion(const std::string& charset) {
   const iconv_t conversion = iconv_open(charset.c_str(), "CP866");
-  if (conversion != reinterpret_cast<iconv_t>(-1)) return conversion;
+  if (conversion != reinterpret_cast<iconv_t>(-1)) return Cp866Conversion(conversion);
   int error = errno;
   if (error == EINVAL) {
     // Loading the converter needs a descriptor: if none can be had, that was the failure.
@@ -64,23 +64,19 @@ void* TryOpenCp866Conversion(const std::string& charset) {
     }
   }
   errno = error;
-  return nullptr;
+  return {};
 }
 
-void* OpenCp866Conversion(const std::string& charset) {
-  void* const conversion = TryOpenCp866Conversion(charset);
-  if (conversion == nullptr) {
+Cp866Conversion OpenCp866Conversion(const std::string& charset) {
+  Cp866Conversion conversion = TryOpenCp866Conversion(charset);
+  if (!conversion) {
     RaiseStopWith(errno, ContextAbout(StopTopic::kCharset, charset), Where::current());
   }
   return conversion;
 }
 
-void CloseCp866Conversion(void* conversion) {
-  if (conversion != nullptr) iconv_close(AsDescriptor(conversion));
-}
-
-std::string ConvertCp866(void* conversion, std::string_view cp866) {
-  const iconv_t cd = AsDescriptor(conversion);
+std::string ConvertCp866(const Cp866Conversion& conversion, std::string_view cp866) {
+  const auto cd = static_cast<iconv_t>(conversion.get());
   iconv(cd, nullptr, nullptr, nullptr, nullptr);  // from the initial shift state
   std::string out;
   char* in = const_cast<char*>(cp866.data());

@@ -1,4 +1,4 @@
-#include "terminal/charset.h"
+#include "text/charset.h"
 
 #include <gtest/gtest.h>
 
@@ -46,21 +46,37 @@ TEST(Charset, ConvertsCodePage866Texts) {
       {"UTF-8", "", "", "nothing in, nothing out"},
   };
   for (const auto& row : rows) {
-    void* conversion = OpenCp866Conversion(row.charset);
+    const Cp866Conversion conversion = OpenCp866Conversion(row.charset);
     EXPECT_EQ(ConvertCp866(conversion, row.cp866), row.expected) << row.reason;
-    CloseCp866Conversion(conversion);
   }
 }
 
 TEST(Charset, LongTextsConvertWhole) {
-  void* conversion = OpenCp866Conversion("UTF-8");
+  const Cp866Conversion conversion = OpenCp866Conversion("UTF-8");
   std::string cp866, utf8;
   for (int i = 0; i < 1000; ++i) {
     cp866 += "Жa"_cp866;
     utf8 += "Жa";
   }
   EXPECT_EQ(ConvertCp866(conversion, cp866), utf8);
-  CloseCp866Conversion(conversion);
+}
+
+// The program's own table of code page 866, used when the system's conversion cannot be had, and
+// the compile-time texts agree with the system's conversion on every byte they map.
+TEST(Charset, TheOwnCodePageTableAgreesWithTheSystem) {
+  const Cp866Conversion conversion = OpenCp866Conversion("UTF-8");
+  int mapped = 0;
+  for (int byte = 0; byte < 256; ++byte) {
+    const std::string one(1, static_cast<char>(byte));
+    if (Cp866CodePoint(static_cast<unsigned char>(byte)) == 0 && byte != 0) {
+      EXPECT_EQ(Cp866ToUtf8(one), "?") << byte;
+      continue;
+    }
+    ++mapped;
+    EXPECT_EQ(Cp866ToUtf8(one), ConvertCp866(conversion, one)) << byte;
+  }
+  EXPECT_EQ(mapped, 128 + 66);  // ASCII and the Russian alphabet with Ё and ё
+  EXPECT_EQ(Cp866ToUtf8("Ёж Я-я"_cp866), "Ёж Я-я");
 }
 
 TEST(Charset, AnUnknownSetIsTheRunTimeStop) {
