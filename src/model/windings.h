@@ -10,6 +10,8 @@ namespace trafo {
 // Every figure of the windings of one design at the primary and secondary voltages U1 and U2.
 // Sizes in mm for wires and in m for turns, sections in mm2, currents in A, resistances in ohm,
 // losses in W, weights in kg, overheat in degC; efficiency, regulation and fill are fractions.
+// Reals, as the model's quantities they follow from: a zero divisor or a figure out of range
+// stops the design as the model's own do, and every figure prints in the report's number forms.
 struct Windings {
   Real U1, U2;  // primary and secondary voltage (rms), V
 
@@ -35,7 +37,9 @@ struct Windings {
   Real kpd_built;     // efficiency with pk_built
   Real fill_built;    // copper share of the window (toroid: of the hole of the ring)
   bool t_built_met = false;  // t_built does not exceed t_max
-  bool fits = false;         // fill_built does not exceed Ko, the share the model assumed
+  // fill_built does not exceed Ko, the share the model gave the copper. The standard wire is
+  // never thinner than computed, so this holds only where the rounding happens to cost nothing.
+  bool fits = false;
 
   friend bool operator==(const Windings&, const Windings&) = default;
 };
