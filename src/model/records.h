@@ -82,6 +82,17 @@ struct DesignQuantities {
   Real Vc;   // volume of the core, m3 (shell-type model only)
   Real c1;   // first share of the window width (shell-type model only)
   Real c2;   // second share of the window width (shell-type model only)
+  // What the windings are worked out from (sizes in m, areas in m2, volumes in m3).
+  Real S1;  // section of the primary's share of the window (shell-type model only)
+  Real V1;  // volume of the primary's share of the window (shell-type model only)
+  Real V2;  // volume of the secondary's share of the window (shell-type model only)
+  Real Sk;  // cooling surface of the windings (shell-type model only)
+  Real Sc;  // cooling surface of the core (shell-type model only)
+  Real A1;  // copper section of the first winding, all its turns (toroidal model only)
+  Real A2;  // copper section of the second winding, all its turns (toroidal model only)
+  Real l1;  // mean turn length of the first winding (toroidal model only)
+  Real l2;  // mean turn length of the second winding (toroidal model only)
+  Real St;  // cooling surface of the wound ring (toroidal model only)
 
   friend bool operator==(const DesignQuantities&, const DesignQuantities&) = default;
 };

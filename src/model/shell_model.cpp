@@ -10,6 +10,10 @@
 
 namespace trafo {
 
+Real ShellOverheat(const ParameterSet& p, Real pc, Real pk, Real r, Real Sc, Real Sk) {
+  return (pc + pk) / (p.alpha * 1e4 * (Sqrt(r) * Sc + Sk));
+}
+
 void ShellModel(const ParameterSet& p, Criterion criterion, DesignVector v, Real GM,
                 DesignQuantities& out) {
   const Real b = v.b(), j = v.j(), x = v.x(), y = v.y(), z = v.z();
@@ -32,9 +36,14 @@ void ShellModel(const ParameterSet& p, Criterion criterion, DesignVector v, Real
   // Volumes of the primary (V1) and the secondary (V2) winding.
   const Real V1 = 2 * m * w * (1 + y + 1.570795 * x / q);
   const Real V2 = (2 * m * w / (1.05 * p.R)) * (1 + y + 3.14159 * x * (0.5 / (1.05 * p.R) + 1) / q);
+  out.S1 = w * out.s;
+  out.V1 = V1;
+  out.V2 = V2;
   // Cooling surfaces of the windings (Sk) and of the core (Sc).
   const Real Sk = (out.s / y) * ((3.14159 * x + 2) * 2 * x + (3.14159 * x + 1) * 2.2 * z);
   const Real Sc = ((1 + y) * 2 * (2 * x + z) + (2 * y + 1) * 3.14159) * out.s / y;
+  out.Sk = Sk;
+  out.Sc = Sc;
   // Core loss: P1 (W/kg at B1, F1) scaled by (b/B1)^AF and (F/F1)^GM, times the core mass.
   out.pc = Exp(Ln(b / p.B1) * p.AF) * Exp(Ln(p.F / p.F1) * GM) * p.gc_density * p.Kc * out.Vc *
            p.P1 * 1000;
@@ -45,8 +54,7 @@ void ShellModel(const ParameterSet& p, Criterion criterion, DesignVector v, Real
   // Weights of the windings and of the core (densities in g/cm3, volumes in m3).
   out.gk = p.Ko * p.gk_density * (V1 + V2) * 1000;
   out.gc = out.Vc * p.Kc * p.gc_density * 1000;
-  // Overheat: both losses over the cooling surfaces, the core's weighted by sqrt(pc/pk).
-  out.t = (out.pc + out.pk) / (p.alpha * 1e4 * (Sqrt(r) * Sc + Sk));
+  out.t = ShellOverheat(p, out.pc, out.pk, r, Sc, Sk);
   if (criterion == Criterion::kMass) out.obj = (out.gk + out.gc) / p.Pg;
   if (criterion == Criterion::kVolume) {
     out.obj = (out.gk / p.gk_density + out.gc / p.gc_density) / p.Pg;

@@ -10,6 +10,10 @@
 
 namespace trafo {
 
+Real ToroidOverheat(const ParameterSet& p, Real pc, Real pk, Real St) {
+  return (pc + pk) / (p.alpha * 1e4 * St);
+}
+
 void ToroidModel(const ParameterSet& p, Criterion criterion, DesignVector v, Real GM,
                  DesignQuantities& out) {
   const Real b = v.b(), j = v.j(), x = v.x(), y = v.y();
@@ -30,6 +34,8 @@ void ToroidModel(const ParameterSet& p, Criterion criterion, DesignVector v, Rea
   // Sections of the first and the second winding: together the share Ko of the hole.
   const Real A1 = u * out.s * w * p.Ko;
   const Real A2 = A1 / k;
+  out.A1 = A1;
+  out.A2 = A2;
   // Builds of the windings: inside the ring each takes an annulus off the hole, outside each
   // adds one around the core. With Ko above 1 the hole cannot hold them and a root goes negative.
   const Real ri1 = Sqrt((3.14159 * r0 * r0 - A1) / 3.14159);
@@ -45,6 +51,8 @@ void ToroidModel(const ParameterSet& p, Criterion criterion, DesignVector v, Rea
       2 * out.bm + (d1o + d1i) * 1.570795 + Sqrt(out.am * out.am + (d1i - d1o) * (d1i - d1o)) * 2;
   const Real l2 = 2 * out.bm + (d1o + d1i) * 3.14159 + (d2o + d2i) * 3.14159 / 2 +
                   Sqrt(out.am * out.am + (d2i - d2o) * (d2i - d2o)) * 2;
+  out.l1 = l1;
+  out.l2 = l2;
   // Volume of the windings.
   const Real Vk = A2 * l2 + A1 * l1;
   // Length of the mean circle of the ring: the length factor of the core volume and the surface.
@@ -54,6 +62,7 @@ void ToroidModel(const ParameterSet& p, Criterion criterion, DesignVector v, Rea
   const Real perimeter = 2 * out.bm + (d1o + d2o + d1i + d2i) * 3.14159 +
                          Sqrt(out.am * out.am + (d2i - d2o) * (d2i - d2o)) * 2;
   const Real St = perimeter * out.lw;
+  out.St = St;
   // Winding loss, and the weights of the windings and of the core.
   out.pk = j * j * 0.021 * p.Ko * Vk * 1e6;
   out.gk = p.Ko * p.gk_density * Vk * 1000;
@@ -61,8 +70,7 @@ void ToroidModel(const ParameterSet& p, Criterion criterion, DesignVector v, Rea
   // Core loss: P1 (W/kg at B1, F1) scaled by (b/B1)^AF and (F/F1)^GM, times the core mass.
   out.pc =
       Exp(Ln(b / p.B1) * p.AF) * Exp(Ln(p.F / p.F1) * GM) * p.gc_density * p.Kc * Vm * p.P1 * 1000;
-  // Overheat: both losses over the cooling surface.
-  out.t = (out.pc + out.pk) / (p.alpha * 1e4 * St);
+  out.t = ToroidOverheat(p, out.pc, out.pk, St);
   if (criterion == Criterion::kMass) out.obj = (out.gk + out.gc) / p.Pg;
   if (criterion == Criterion::kVolume) {
     out.obj = (out.gk / p.gk_density + out.gc / p.gc_density) / p.Pg;

@@ -1,0 +1,54 @@
+// The windings of a design: turns, currents and wires that the model's sizes imply, and the
+// transformer as built from whole turns and standard wire.
+#pragma once
+
+#include "model/records.h"
+#include "model/wire_series.h"
+
+namespace trafo {
+
+// Every figure of the windings of one design at the primary and secondary voltages U1 and U2.
+// Sizes in mm for wires and in m for turns, sections in mm2, currents in A, resistances in ohm,
+// losses in W, weights in kg, overheat in degC; efficiency, regulation and fill are fractions.
+// Reals, as the model's quantities they follow from: a zero divisor or a figure out of range
+// stops the design as the model's own do, and every figure prints in the report's number forms.
+struct Windings {
+  Real U1, U2;  // primary and secondary voltage (rms), V
+
+  // As the model's sizes imply them, before rounding.
+  Real e;            // volts per turn at the design's induction b
+  Real I1, I2;       // full-load currents: each winding carries the power Pg
+  Real q1, q2;       // copper sections, the primary's at j, the secondary's at 1.05*R*j
+  Real d1, d2;       // bare diameters of those sections
+  Real l1, l2;       // mean turn lengths, m
+  Real pk_computed;  // copper loss of U1/e and U2/e turns of sections q1, q2
+  Real gk_computed;  // copper mass of those windings
+
+  // As built.
+  Real N1, N2;        // whole turns; N2 raised to give U2 at full load
+  Wire wire1, wire2;  // standard wire of each winding
+  Real J1, J2;        // current densities in that wire, A/mm2
+  Real R1, R2;        // resistances at 0.021 ohm*mm2/m
+  Real U2_load;       // secondary voltage at full load, V (U2 or a little above)
+  Real regulation;    // fall of the secondary voltage from no load to full load, over full load
+  Real pk_built;      // copper loss I1^2*R1 + I2^2*R2
+  Real gk_built;      // copper mass
+  Real t_built;       // overheat by the model's thermal law with pk_built and the model's pc
+  Real kpd_built;     // efficiency with pk_built
+  Real fill_built;    // copper share of the window (toroid: of the hole of the ring)
+  bool t_built_met = false;  // t_built does not exceed t_max
+  // fill_built does not exceed Ko, the share the model gave the copper. The standard wire is
+  // never thinner than computed, so this holds only where the rounding happens to cost nothing.
+  bool fits = false;
+
+  friend bool operator==(const Windings&, const Windings&) = default;
+};
+
+// The windings of the design at point v of `problem`, whose model quantities (the same type's
+// model at v) are q, for the voltages U1 and U2 (V). A pure function of its inputs. The checked
+// arithmetic stops on a zero voltage (200) or a negative one (207); a design whose resistive drop
+// leaves no voltage to give U2 at full load stops with 207.
+Windings DesignWindings(const Problem& problem, DesignVector v, const DesignQuantities& q, Real U1,
+                        Real U2);
+
+}  // namespace trafo

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "io/winding_report.h"
+#include "text/cp866.h"
+
+namespace trafo {
+namespace {
+
+// A record of round figures, so that each line shows its own value: a 20 kHz secondary of three
+// strands, both flags met.
+Windings Sample() {
+  Windings w;
+  w.U1 = 230;
+  w.U2 = 12;
+  w.e = 0.55;
+  w.I1 = 0.4347826;
+  w.I2 = 8.3333333;
+  w.N1 = 419;
+  w.N2 = 23;
+  w.d1 = 0.43;
+  w.d2 = 1.675;
+  w.wire1 = {0.45, 1};
+  w.wire2 = {0.9, 3};
+  w.J1 = 2.73;
+  w.J2 = 4.37;
+  w.R1 = 5.027;
+  w.R2 = 0.02527;
+  w.U2_load = 12.29;
+  w.regulation = 0.0269;
+  w.pk_built = 2.705;
+  w.gk_built = 0.1232;
+  w.t_built = 45.5;
+  w.kpd_built = 0.8694;
+  w.fill_built = 0.2875;
+  w.t_built_met = true;
+  w.fits = true;
+  return w;
+}
+
+TEST(WindingReport, WritesOneLabelledQuantityALineInCodePage866) {
+  const std::string expected =
+      std::string("              Намоточные данные\r\n"_cp866) +
+      std::string("Напряжение первичной обмотки U1=230.0000000[В]\r\n"_cp866) +
+      std::string("Напряжение вторичной обмотки U2=12.0000000[В]\r\n"_cp866) +
+      std::string("Напряжение на виток e= 0.5500000[В]\r\n"_cp866) +
+      std::string("Ток первичной обмотки I1= 0.4347826[А]\r\n"_cp866) +
+      std::string("Ток вторичной обмотки I2= 8.3333333[А]\r\n"_cp866) +
+      std::string("Число витков первичной обмотки N1=       419\r\n"_cp866) +
+      std::string("Число витков вторичной обмотки N2=        23\r\n"_cp866) +
+      std::string("Расчетный диаметр провода первичной обмотки d1= 0.4300000[мм]\r\n"_cp866) +
+      std::string("Расчетный диаметр провода вторичной обмотки d2= 1.6750000[мм]\r\n"_cp866) +
+      std::string("Диаметр провода первичной обмотки dw1= 0.4500000[мм]\r\n"_cp866) +
+      std::string("Число жил провода первичной обмотки nw1=         1\r\n"_cp866) +
+      std::string("Диаметр провода вторичной обмотки dw2= 0.9000000[мм]\r\n"_cp866) +
+      std::string("Число жил провода вторичной обмотки nw2=         3\r\n"_cp866) +
+      std::string("Плотность тока первичной обмотки J1= 2.7300000[А/мм2]\r\n"_cp866) +
+      std::string("Плотность тока вторичной обмотки J2= 4.3700000[А/мм2]\r\n"_cp866) +
+      std::string("Сопротивление первичной обмотки R1= 5.0270000[Ом]\r\n"_cp866) +
+      std::string("Сопротивление вторичной обмотки R2= 0.0252700[Ом]\r\n"_cp866) +
+      std::string("Напряжение вторичной обмотки под нагрузкой U2_load=12.2900000[В]\r\n"_cp866) +
+      std::string("Изменение напряжения под нагрузкой regulation= 2.6900000[%]\r\n"_cp866) +
+      std::string("Потери мощности в обмотках из провода pk_built= 2.7050000[Вт]\r\n"_cp866) +
+      std::string("Вес обмоток из провода gk_built= 0.1232000[кг]\r\n"_cp866) +
+      std::string("Перегрев с обмотками из провода t_built=45.5000000[град С]\r\n"_cp866) +
+      std::string("КПД с обмотками из провода kpd_built=86.9400000[%]\r\n"_cp866) +
+      std::string("Заполнение окна медью fill_built= 0.2875000\r\n"_cp866);
+  EXPECT_EQ(WindingReport(Sample()), expected);
+}
+
+TEST(WindingReport, WarnsOfEachAsBuiltFlagThatFails) {
+  const std::string overheat(
+      "Внимание! С обмотками из провода заданный перегрев не выдержан.\r\n"_cp866);
+  const std::string overfull(
+      "Внимание! Медь обмоток заполняет окно больше, чем задано Ko.\r\n"_cp866);
+  const struct {
+    bool t_met, fits;
+    bool overheat, overfull;
+  } rows[] = {{true, true, false, false},
+              {false, true, true, false},
+              {true, false, false, true},
+              {false, false, true, true}};
+  for (const auto& row : rows) {
+    Windings w = Sample();
+    w.t_built_met = row.t_met;
+    w.fits = row.fits;
+    const std::string text = WindingReport(w);
+    EXPECT_EQ(text.find(overheat) != std::string::npos, row.overheat) << row.t_met;
+    EXPECT_EQ(text.find(overfull) != std::string::npos, row.overfull) << row.fits;
+    EXPECT_TRUE(text.ends_with("\r\n"));
+  }
+}
+
+}  // namespace
+}  // namespace trafo

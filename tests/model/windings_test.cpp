@@ -1,0 +1,192 @@
+// The windings of a design: the model's own identities, a hand-checked example, the standard wire
+// at the edges of its series, and the designs that cannot be wound.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "model/evaluate_model.h"
+#include "model/windings.h"
+#include "model/wire_series.h"
+#include "samples/sample_problems.h"
+#include "tests/testing/stop_code.h"
+
+namespace trafo {
+namespace {
+
+struct Evaluated {
+  Problem problem;
+  DesignVector v;
+  DesignQuantities q;
+};
+
+// The model of `type` at the worked example's point, with `change` applied to the problem first.
+template <class Change>
+Evaluated At(TransformerType type, DesignVector v, Change change) {
+  const samples::WorkedExample example;
+  Evaluated e{samples::SampleProblem(type), v, {}};
+  change(e.problem);
+  EvaluateModel(e.problem, example.GM, v, e.q);
+  return e;
+}
+
+Evaluated WorkedExampleAt(TransformerType type) {
+  return At(type, samples::WorkedExample().v, [](Problem&) {});
+}
+
+Real Section(double d) {
+  return std::numbers::pi / 4 * d * d;
+}
+
+// Windings of unrounded turns and of exactly the computed copper sections lose I1^2 R1 + I2^2 R2
+// = pk and weigh gk in the shell-type model: its loss and weight count the same copper. The
+// points and parameters vary each share of the derivation: shape, ratio R, frequency, voltages.
+TEST(Windings, ShellTypeModelsLossAndWeightAreThoseOfItsWindings) {
+  using samples::WorkedExample;
+  const struct {
+    DesignVector v;
+    double R, F, U1, U2;
+    const char* reason;
+  } rows[] = {
+      {WorkedExample::Point(1.2, 3, 1, 1.5, 2), 1.2, 400, 230, 12, "the worked example"},
+      {WorkedExample::Point(0.8, 5.5, 2.6, 0.7, 3.4), 1.2, 400, 230, 12, "a flat, wide core"},
+      {WorkedExample::Point(1.4, 2, 0.6, 2.5, 0.8), 0.7, 50, 115, 400, "step-up, R below 1"},
+      {WorkedExample::Point(0.3, 8, 1.8, 1, 1), 2.5, 5000, 24, 5, "high frequency, R 2.5"},
+  };
+  for (const auto& row : rows) {
+    const Evaluated e = At(TransformerType::kShell, row.v, [&](Problem& p) {
+      p.params.R = row.R;
+      p.params.F = row.F;
+    });
+    const Windings w = DesignWindings(e.problem, e.v, e.q, row.U1, row.U2);
+    EXPECT_NEAR(w.pk_computed.value / e.q.pk.value, 1, 1e-12) << row.reason;
+    EXPECT_NEAR(w.gk_computed.value / e.q.gk.value, 1, 1e-12) << row.reason;
+  }
+}
+
+// The toroidal model's sections A1, A2 already are the copper (its power equation lets them carry
+// the current, the second at k = 1.05 R times j), yet its loss and weight multiply the winding
+// volume A1 l1 + A2 l2 by Ko once more and take both windings at j. So its gk is Ko times the
+// copper's mass, and its pk is Ko (l1 + l2/k)/(l1 + k l2) times the copper's loss.
+TEST(Windings, ToroidalModelsLossAndWeightFallShortOfItsWindingsByKoAndMore) {
+  const Evaluated e = WorkedExampleAt(TransformerType::kToroidal);
+  const Windings w = DesignWindings(e.problem, e.v, e.q, 230, 12);
+  const double Ko = e.problem.params.Ko.value;
+  const double k = 1.05 * e.problem.params.R.value;
+  const double l1 = e.q.l1.value, l2 = e.q.l2.value;
+  EXPECT_NEAR(e.q.gk.value / w.gk_computed.value, Ko, 1e-12);
+  EXPECT_NEAR(e.q.pk.value / w.pk_computed.value, Ko * (l1 + l2 / k) / (l1 + k * l2), 1e-12);
+  EXPECT_LT(e.q.pk.value / w.pk_computed.value, 0.25) << "the model's pk is under a quarter";
+}
+
+// Hand-checked, on the worked example of the shell-type model at 230 V : 12 V (s = 0.000271709 m2,
+// b 1.2 T, j 3 A/mm2, 400 Hz, R 1.2):
+//   e = 4 * 1.11 * 400 * 1.2 * 0.95 * s = 0.550113 V a turn;
+//   N1 = 230/e = 418.10, rounded up to 419 turns; I1 = 100/230 = 0.434783 A, q1 = I1/3 =
+//   0.144928 mm2, d1 = 0.429567 mm, so wire 0.45 mm (0.40 mm is too thin);
+//   I2 = 100/12 = 8.33333 A, q2 = I2/(1.26 * 3) = 2.20459 mm2, d2 = 1.67540 mm, so wire 1.80 mm;
+//   twice the skin depth at 400 Hz is 6.6 mm, so neither wire is stranded;
+//   mean turns (primary of build cok*1.26/2.26 around the leg, secondary outside it) 0.0908672 m
+//   and 0.133149 m, R1 = 0.021 * 419 * l1/0.159043 = 5.02719 ohm (the model's 3.14159 for pi in
+//   its volumes makes the last digit); at full load a turn gives
+//   (230 - I1 R1)/419 = 0.543709 V, less I2 * 0.021 * l2/2.54469 = 0.0091466 V in the secondary:
+//   12 V needs 22.45 turns, raised to 23 (U2/e alone would give 21.81); these give 12.2947 V at
+//   full load and 230 * 23/419 = 12.6253 V at no load, a regulation of 0.0268885.
+TEST(Windings, WorkedExampleWindsAsCheckedByHand) {
+  const Evaluated e = WorkedExampleAt(TransformerType::kShell);
+  const Windings w = DesignWindings(e.problem, e.v, e.q, 230, 12);
+  EXPECT_NEAR(w.e.value, 0.550113, 5e-7);
+  EXPECT_NEAR(w.d1.value, 0.429567, 5e-7);
+  EXPECT_NEAR(w.d2.value, 1.67540, 5e-6);
+  EXPECT_EQ(w.N1, 419);
+  EXPECT_EQ(w.N2, 23);
+  EXPECT_EQ(w.wire1, (Wire{0.45, 1}));
+  EXPECT_EQ(w.wire2, (Wire{1.80, 1}));
+  EXPECT_NEAR(w.R1.value, 5.02719, 1e-5);
+  EXPECT_NEAR(w.U2_load.value, 12.2947, 5e-5);
+  EXPECT_NEAR(w.regulation.value, 0.0268885, 5e-8);
+  EXPECT_NEAR(w.J1.value, 0.434783 / 0.159043, 1e-5) << "I1 over the 0.45 mm wire's section";
+  EXPECT_LT(w.pk_built, e.q.pk) << "wire thicker than computed loses less";
+  EXPECT_GT(w.gk_built, e.q.gk) << "and weighs more";
+  EXPECT_LT(w.t_built, e.q.t) << "so it heats less, by the model's own law";
+  EXPECT_FALSE(w.t_built_met) << "the example's 68.5 degC are still above its t_max of 50";
+  EXPECT_GT(w.fill_built, e.problem.params.Ko) << "its copper fills more than Ko of the window";
+  EXPECT_FALSE(w.fits);
+}
+
+// The sample problem's best toroid meets its 50 degC by the model's figures, and misses them by
+// far once its windings are wound: they lose over four times the model's pk.
+TEST(Windings, SampleToroidWoundHeatsFarAboveItsAllowedOverheat) {
+  const DesignVector best = samples::WorkedExample::Point(0.84000000000000008, 5.7098876953125002,
+                                                          4, 0.63250732421875, 1.5500000000000003);
+  Evaluated e{samples::SampleProblem(TransformerType::kToroidal), best, {}};
+  EvaluateModel(e.problem, FrequencyLossCoefficient(e.problem.params), e.v, e.q);
+  const Windings w = DesignWindings(e.problem, e.v, e.q, 230, 12);
+  EXPECT_LE(e.q.t, e.problem.params.t_max + 0.01);
+  EXPECT_GT(w.pk_built.value, 4 * e.q.pk.value);
+  EXPECT_GT(w.t_built.value, 3 * e.problem.params.t_max.value);
+  EXPECT_FALSE(w.t_built_met);
+}
+
+TEST(ChooseWire, TakesTheThinnestStandardWireNotBelowTheSectionAndStrandsBeyondTheLimit) {
+  const struct {
+    Real q, F;
+    Wire expected;
+    const char* reason;
+  } rows[] = {
+      {Section(0.56), 400, {0.56, 1}, "exactly a series value takes that value"},
+      {Section(0.56) * 1.0001, 400, {0.63, 1}, "a little above takes the next"},
+      {Section(0.05) / 3, 50, {0.05, 1}, "below the series takes its thinnest"},
+      {Section(2.5), 50, {2.5, 1}, "2.5 mm itself is still one strand"},
+      {Section(2.5) * 1.01, 50, {2.5, 2}, "2.8 mm would exceed 2.5 mm: two strands of 2.5"},
+      {Section(6), 50, {2.5, 6}, "above the largest, 5 mm: 5.76 sections of 2.5 mm"},
+      {Section(2.5) * 4, 50, {2.5, 4}, "exactly four strands' section needs no fifth"},
+      {2.2, 20000, {0.9, 4}, "20 kHz: twice the skin depth 0.933 mm, 3.46 sections of 0.9"},
+      {Section(0.8), 20000, {0.8, 1}, "20 kHz: 0.8 mm is below the limit"},
+      {Section(1.0), 20000, {0.9, 2}, "20 kHz: 1 mm is above it"},
+      {0.01, 1e7, {0.05, 6}, "10 MHz: no standard wire is thin enough, the thinnest is taken"},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(ChooseWire(row.q, row.F), row.expected) << row.reason;
+  }
+}
+
+TEST(ChooseWire, SeriesIsTheR20SeriesFromFiftyMicronsToFiveMillimetres) {
+  // The k-th value is 0.05 * 10^(k/20) rounded as the R20 preferred numbers are (1.40 for 1.4125,
+  // 1.80 for 1.7783, ...), never by more than 1.5 %.
+  ASSERT_EQ(kWireDiameters.size(), 41u);
+  for (std::size_t k = 0; k < kWireDiameters.size(); ++k) {
+    const double exact = 0.05 * std::pow(10.0, static_cast<double>(k) / 20);
+    EXPECT_NEAR(kWireDiameters[k] / exact, 1, 0.015) << kWireDiameters[k];
+  }
+  EXPECT_EQ(kWireDiameters.back(), 5.0);
+}
+
+TEST(Windings, VoltagesThatCannotBeWoundStopTheDesign) {
+  const Evaluated e = WorkedExampleAt(TransformerType::kShell);
+  const struct {
+    Real U1, U2;
+    int code;
+    const char* reason;
+  } rows[] = {
+      {0, 12, 200, "a primary of 0 V divides the power by zero"},
+      {230, 0, 200, "a secondary of 0 V divides the power by zero"},
+      {-230, 12, 207, "a negative voltage gives a negative section under the root"},
+      {230, -12, 207, "on either side"},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(StopCode([&] { DesignWindings(e.problem, e.v, e.q, row.U1, row.U2); }), row.code)
+        << row.reason;
+  }
+}
+
+TEST(Windings, ADesignWhoseDropsEatTheVoltageStops) {
+  // At 300 A/mm2 the volts a turn (s falls as 1/sqrt(j)) are less than what one turn's copper
+  // takes at full load.
+  const Evaluated e = At(TransformerType::kShell,
+                         samples::WorkedExample::Point(1.2, 300, 1, 1.5, 2), [](Problem&) {});
+  EXPECT_EQ(StopCode([&] { DesignWindings(e.problem, e.v, e.q, 230, 12); }), 207);
+}
+
+}  // namespace
+}  // namespace trafo
