@@ -8,7 +8,7 @@
 
 #include "terminal/charset.h"
 #include "text/cp866.h"
-#include "text/stop_context.h"
+#include "support/stop_context.h"
 #include "text/text_in.h"
 
 namespace trafo {

@@ -14,6 +14,9 @@
 #include "batch/svg_chart.h"
 #include "batch/table_fields.h"
 #include "batch/table_text.h"
+#include "os/whole_file.h"
+#include "support/exit_codes.h"
+#include "text/escaped.h"
 #include "terminal/charset.h"
 
 namespace trafo::batch {
@@ -86,15 +89,32 @@ Chart ChartFrame(const Plan& plan) {
   return chart;
 }
 
+// An output that is one of the data files, or the other output, would destroy what it names.
+void CheckOutputsApart(const BatchOptions& o) {
+  for (const std::string* output : {&o.output, &o.plot}) {
+    if (output->empty()) continue;
+    for (const std::string& file : o.files) {
+      if (file != "-" && SameFile(*output, file)) {
+        throw UsageError{"'" + Escaped(*output) + "' is the data file '" + Escaped(file) + "'"};
+      }
+    }
+  }
+  if (!o.output.empty() && !o.plot.empty() && SameFile(o.output, o.plot)) {
+    throw UsageError{"--plot and --output name the same file"};
+  }
+}
+
 }  // namespace
 
 int RunBatch(const BatchOptions& o) {
+  RemoveTemporariesOnSignals();
   Plan plan;
   try {
+    CheckOutputsApart(o);
     plan = MakePlan(o);
   } catch (const UsageError& e) {
     Complain(e.message);
-    return kUsageStatus;
+    return kExitUsage;
   }
 
   OutputFile out, plot;
@@ -142,13 +162,12 @@ int RunBatch(const BatchOptions& o) {
     if (o.format == Format::kJson) WriteOutput(out, "\n]\n");
 
     if (!o.plot.empty()) WriteOutput(plot, SvgChart(chart));
-    CommitOutput(out);
-    if (!o.plot.empty()) CommitOutput(plot);
+    CommitOutputs({&out, &plot});
   } catch (const OutputError& e) {
     DiscardOutput(out);
     DiscardOutput(plot);
     Complain(e.name + ": " + std::strerror(e.error));
-    return kOutputFailureStatus;
+    return kExitOutput;
   } catch (...) {
     DiscardOutput(out);
     DiscardOutput(plot);

@@ -9,8 +9,6 @@
 
 namespace trafo::batch {
 
-inline constexpr int kUsageStatus = 64;
-
 enum class Format { kReport, kCsv, kJson };
 
 // --set NAME=VALUE: input `input` (an index of kInputNames) takes `value` in every data file.

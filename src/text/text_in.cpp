@@ -7,9 +7,9 @@
 
 #include <fcntl.h>
 
-#include "text/file_access.h"
+#include "os/file_access.h"
 #include "text/number_text.h"
-#include "text/stop_context.h"
+#include "support/stop_context.h"
 #include "text/text_in.h"
 #include "text/utf8.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "tests/testing/stop_code.h"
-#include "text/file_access.h"
+#include "os/file_access.h"
 #include "text/number_text.h"
 #include "text/text_in.h"
 #include "text/text_out.h"
