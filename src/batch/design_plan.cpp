@@ -3,23 +3,10 @@
 #include "io/data_file.h"
 
 namespace trafo::batch {
-namespace {
-
-long long Multiplied(long long count, std::size_t factor) {
-  if (count > kMaxDesigns / static_cast<long long>(factor)) {
-    throw UsageError{"more than " + std::to_string(kMaxDesigns) + " designs"};
-  }
-  return count * static_cast<long long>(factor);
-}
-
-}  // namespace
-
 Plan MakePlan(const BatchOptions& options) {
   Plan plan;
   plan.options = &options;
-  long long perFile = Multiplied(1, options.types.size() * options.criteria.size());
-  for (const Sweep& sweep : options.sweeps) perFile = Multiplied(perFile, sweep.values.size());
-  plan.count = Multiplied(perFile, options.files.size());
+  plan.count = DesignCount(options);
 
   for (const std::string& name : options.files) {
     DataSet set;
@@ -43,8 +30,8 @@ DesignCase CaseAt(const Plan& plan, long long index) {
   long long rest = index;
   c.swept.resize(o.sweeps.size());
   for (std::size_t s = o.sweeps.size(); s-- > 0;) {
-    const long long n = static_cast<long long>(o.sweeps[s].values.size());
-    c.swept[s] = {o.sweeps[s].input, o.sweeps[s].values[static_cast<std::size_t>(rest % n)]};
+    const long long n = o.sweeps[s].Count();
+    c.swept[s] = {o.sweeps[s].input, o.sweeps[s].ValueAt(rest % n)};
     rest /= n;
   }
   const long long criteria = static_cast<long long>(o.criteria.size());
