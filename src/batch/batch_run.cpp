@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -69,6 +70,14 @@ Chart ChartFrame(const Plan& plan) {
   chart.xName = std::string(swept.name);
   chart.xUnit = std::string(swept.unit);
   chart.criteria = o.criteria;
+  const Sweep& sweep = o.sweeps[0];
+  chart.xLo = chart.xHi = sweep.ValueAt(0);
+  const long long ends = sweep.listed.empty() ? 2 : sweep.Count();  // a range: its two ends
+  for (long long k = 0; k < ends; ++k) {
+    const double x = sweep.ValueAt(k == 1 && sweep.listed.empty() ? sweep.Count() - 1 : k);
+    chart.xLo = std::min(chart.xLo, x);
+    chart.xHi = std::max(chart.xHi, x);
+  }
   std::string files;
   for (const DataSet& d : plan.data) files += (files.empty() ? "" : ", ") + d.name;
   chart.title = files + ": criterion and efficiency against " + chart.xName;
@@ -155,7 +164,8 @@ int RunBatch(const BatchOptions& o) {
           if (!w.cp866.empty()) WriteOutput(out, Converted(locale, w.cp866));
           if (status == 0) status = w.stop;
           if (!chart.series.empty()) {
-            chart.series[static_cast<std::size_t>(index / perSeries)].points.push_back(w.point);
+            AddChartPoint(chart.series[static_cast<std::size_t>(index / perSeries)], w.point,
+                          chart.xLo, chart.xHi);
           }
           ++index;
         });
@@ -166,7 +176,7 @@ int RunBatch(const BatchOptions& o) {
   } catch (const OutputError& e) {
     DiscardOutput(out);
     DiscardOutput(plot);
-    Complain(e.name + ": " + std::strerror(e.error));
+    Complain(Escaped(e.name) + ": " + std::strerror(e.error));
     return kExitOutput;
   } catch (...) {
     DiscardOutput(out);

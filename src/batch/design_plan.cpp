@@ -3,6 +3,14 @@
 #include "io/data_file.h"
 
 namespace trafo::batch {
+namespace {
+
+// Input that brings no number within this many blanks and control bytes is no data file (a
+// device of zeros, an endless stream of empty lines): it stops with 106 instead of being read for
+// ever.
+constexpr std::size_t kBlankLimit = std::size_t{1} << 20;
+
+}  // namespace
 Plan MakePlan(const BatchOptions& options) {
   Plan plan;
   plan.options = &options;
@@ -12,7 +20,8 @@ Plan MakePlan(const BatchOptions& options) {
     DataSet set;
     set.name = name;
     try {
-      ReadDataFile(set.problem, name == "-" ? std::string_view() : std::string_view(name));
+      ReadDataFile(set.problem, name == "-" ? std::string_view() : std::string_view(name),
+                   kBlankLimit);
     } catch (const RuntimeStop& stop) {
       set.readStop = stop;
     }

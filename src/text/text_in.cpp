@@ -100,7 +100,13 @@ TextIn TextInFromString(std::string text) {
 }
 
 Real ReadReal(TextIn& in, Where where) {
-  while (Fill(in, where) && ByteHere(in) <= kBlank && ByteHere(in) != kCtrlZ) ++in.pos;
+  std::size_t skipped = 0;
+  while (Fill(in, where) && ByteHere(in) <= kBlank && ByteHere(in) != kCtrlZ) {
+    ++in.pos;
+    if (in.blankLimit != 0 && ++skipped > in.blankLimit) {
+      RaiseStopWith(kStopBadNumber, ContextAbout(StopTopic::kNumber, in.name), where);
+    }
+  }
   std::string token;
   while (token.size() < kTokenLimit && Fill(in, where) && ByteHere(in) > kBlank) {
     token.push_back(in.buffer[in.pos++]);
