@@ -308,7 +308,9 @@ void CrossCheck(BatchOptions& o, const std::string& encoding) {
   for (const Override& set : o.overrides) {
     for (const Sweep& sweep : o.sweeps) {
       if (set.input == sweep.input) {
-        Fail("'" + std::string(kInputNames[set.input].name) + "' is both set and swept");
+        // In steps: g++ 12 at -O3 warns falsely (-Wrestrict) on the one expression.
+        std::string message(kInputNames[set.input].name);
+        Fail("'" + message.append("' is both set and swept"));
       }
     }
   }
