@@ -13,10 +13,10 @@
 
 #include "app/dialogue.h"
 #include "app/stop_explanation.h"
+#include "os/file_access.h"
 #include "support/exit_codes.h"
 #include "support/stop.h"
 #include "terminal/console.h"
-#include "os/file_access.h"
 
 namespace {
 

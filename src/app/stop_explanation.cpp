@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "support/stop_context.h"
 #include "terminal/charset.h"
 #include "text/cp866.h"
 #include "text/escaped.h"
-#include "support/stop_context.h"
 #include "text/text_in.h"
 
 namespace trafo {

@@ -17,8 +17,8 @@
 #include "batch/table_text.h"
 #include "os/whole_file.h"
 #include "support/exit_codes.h"
-#include "text/escaped.h"
 #include "terminal/charset.h"
+#include "text/escaped.h"
 
 namespace trafo::batch {
 namespace {
@@ -104,7 +104,8 @@ void CheckOutputsApart(const BatchOptions& o) {
     if (output->empty()) continue;
     for (const std::string& file : o.files) {
       if (file != "-" && SameFile(*output, file)) {
-        throw UsageError{"'" + Escaped(*output) + "' is the data file '" + Escaped(file) + "'"};
+        throw UsageError{"the output '" + Escaped(*output) + "' is the data file '" +
+                         Escaped(file) + "'"};
       }
     }
   }

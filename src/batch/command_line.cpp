@@ -178,60 +178,68 @@ struct Tokens {
   std::optional<UsageError> fault;  // a malformed argument after the options taken
 };
 
+// One argument: a data file, "--", or an option with its value (which moves `k` on).
+void TakeArgument(const std::vector<std::string>& args, std::size_t& k, bool& optionsEnd,
+                  Tokens& tokens) {
+  const std::string& arg = args[k];
+  if (optionsEnd || arg == "-" || arg.size() < 2 || arg[0] != '-') {
+    tokens.files.push_back(arg);
+    return;
+  }
+  if (arg == "--") {
+    optionsEnd = true;
+    return;
+  }
+  GivenOption given;
+  std::optional<std::string> attached;
+  if (arg[1] == '-') {
+    const std::size_t equals = arg.find('=');
+    const std::string_view name = std::string_view(arg).substr(2, equals - 2);
+    for (const OptionForm& s : kOptions) {
+      if (s.longName == name) given.form = &s;
+    }
+    given.shown = "--" + std::string(name);
+    if (given.form == nullptr) Fail("unknown option '" + Escaped(given.shown) + "'");
+    if (equals != std::string::npos) {
+      if (!given.form->takesValue) Fail(given.shown + " takes no value");
+      attached = arg.substr(equals + 1);
+    }
+  } else {
+    for (const OptionForm& s : kOptions) {
+      if (s.shortName == arg[1]) given.form = &s;
+    }
+    given.shown = arg.substr(0, 2);
+    if (given.form == nullptr) Fail("unknown option '" + Escaped(given.shown) + "'");
+    if (arg.size() > 2) {
+      if (!given.form->takesValue) Fail(given.shown + " takes no value");
+      attached = arg.substr(2);
+    }
+  }
+  if (given.form->takesValue) {
+    if (attached) {
+      given.value = *attached;
+    } else if (k + 1 < args.size()) {
+      given.value = args[++k];
+    } else {
+      Fail(given.shown + " needs a value");
+    }
+  }
+  tokens.options.push_back(std::move(given));
+}
+
 // --name, --name=value, -x, -xvalue, a value in the next argument; "--" ends the options. A
 // malformed argument ends the tokens, and is reported after the options before it, so that the
 // first fault on the line is the one reported.
 Tokens Tokenise(const std::vector<std::string>& args) {
   Tokens tokens;
   bool optionsEnd = false;
-  for (std::size_t k = 0; k < args.size(); ++k) try {
-    const std::string& arg = args[k];
-    if (optionsEnd || arg == "-" || arg.size() < 2 || arg[0] != '-') {
-      tokens.files.push_back(arg);
-      continue;
+  for (std::size_t k = 0; k < args.size(); ++k) {
+    try {
+      TakeArgument(args, k, optionsEnd, tokens);
+    } catch (UsageError& fault) {
+      tokens.fault = std::move(fault);
+      break;
     }
-    if (arg == "--") {
-      optionsEnd = true;
-      continue;
-    }
-    GivenOption given;
-    std::optional<std::string> attached;
-    if (arg[1] == '-') {
-      const std::size_t equals = arg.find('=');
-      const std::string_view name = std::string_view(arg).substr(2, equals - 2);
-      for (const OptionForm& s : kOptions) {
-        if (s.longName == name) given.form = &s;
-      }
-      given.shown = "--" + std::string(name);
-      if (given.form == nullptr) Fail("unknown option '" + Escaped(given.shown) + "'");
-      if (equals != std::string::npos) {
-        if (!given.form->takesValue) Fail(given.shown + " takes no value");
-        attached = arg.substr(equals + 1);
-      }
-    } else {
-      for (const OptionForm& s : kOptions) {
-        if (s.shortName == arg[1]) given.form = &s;
-      }
-      given.shown = arg.substr(0, 2);
-      if (given.form == nullptr) Fail("unknown option '" + Escaped(given.shown) + "'");
-      if (arg.size() > 2) {
-        if (!given.form->takesValue) Fail(given.shown + " takes no value");
-        attached = arg.substr(2);
-      }
-    }
-    if (given.form->takesValue) {
-      if (attached) {
-        given.value = *attached;
-      } else if (k + 1 < args.size()) {
-        given.value = args[++k];
-      } else {
-        Fail(given.shown + " needs a value");
-      }
-    }
-    tokens.options.push_back(std::move(given));
-  } catch (UsageError& fault) {
-    tokens.fault = std::move(fault);
-    break;
   }
   return tokens;
 }

@@ -15,8 +15,9 @@
 
 namespace trafo {
 
-// Opens the file of that name with open(2) flags; mode 0666 less the umask for a file created. The stop carries the system's error number. Opening a FIFO waits for
-// its other side without blocking the break; the descriptor is left in blocking mode.
+// Opens the file of that name with open(2) flags; mode 0666 less the umask for a file created. The
+// stop carries the system's error number. Opening a FIFO waits for its other side without blocking
+// the break; the descriptor is left in blocking mode.
 int OpenFile(std::string_view name, int flags, Where where);
 // Whether I/O on `fd` may wait for long (anything but a regular file or block device).
 bool MayWait(int fd);

@@ -4,10 +4,10 @@
 // up) only leave a note (see os/break_watch.h); the console and the file waits honour it with a
 // break. SIGTERM, SIGQUIT and the other signals that end a process end it at once, by that same
 // signal, after discarding the input typed and not read, putting the terminal's modes back,
-// resetting its attributes and removing an unfinished temporary file. SIGTSTP puts the terminal's modes back before the process
-// stops; SIGCONT leaves a note, on which the console sets its own modes again and redraws the
-// line being edited. The handlers are installed without SA_RESTART, so that a blocking read, poll
-// or write returns with EINTR and the program can look at the notes.
+// resetting its attributes and removing an unfinished temporary file. SIGTSTP puts the terminal's
+// modes back before the process stops; SIGCONT leaves a note, on which the console sets its own
+// modes again and redraws the line being edited. The handlers are installed without SA_RESTART, so
+// that a blocking read, poll or write returns with EINTR and the program can look at the notes.
 #pragma once
 
 #include <termios.h>

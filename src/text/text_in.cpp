@@ -8,8 +8,8 @@
 #include <fcntl.h>
 
 #include "os/file_access.h"
-#include "text/number_text.h"
 #include "support/stop_context.h"
+#include "text/number_text.h"
 #include "text/text_in.h"
 #include "text/utf8.h"
 

@@ -6,8 +6,8 @@
 
 #include "os/file_access.h"
 #include "os/whole_file.h"
-#include "text/number_text.h"
 #include "support/stop_context.h"
+#include "text/number_text.h"
 #include "text/text_out.h"
 
 namespace trafo {

@@ -67,9 +67,9 @@ TEST_F(BatchOutputs, EveryEndingSignalRemovesTheTemporaries) {
   for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1, SIGALRM}) {
     SCOPED_TRACE(strsignal(signal));
     const std::vector<std::string> before = Names(dir);
-    PtySession session = Start({"-t", "shell", "-c", "mass", "-j", "1", "--sweep",
-                                "F=50:2000:100000", "-f", "csv", "-o", "old.csv", "--plot",
-                                "chart.svg", "data.txt"});
+    PtySession session =
+        Start({"-t", "shell", "-c", "mass", "-j", "1", "--sweep", "F=50:2000:100000", "-f", "csv",
+               "-o", "old.csv", "--plot", "chart.svg", "data.txt"});
     ASSERT_TRUE(WaitUntil([&] { return AnyHidden(dir); }, milliseconds(10000)));
     kill(session.pid, signal);
     EXPECT_EQ(WaitExit(session), 128 + signal);
@@ -82,8 +82,8 @@ TEST_F(BatchOutputs, EveryEndingSignalRemovesTheTemporaries) {
 TEST_F(BatchOutputs, AnOutputThatFailsLeavesTheOtherAsItWas) {
   mkdir(dir.Path("folder").c_str(), 0755);
   const std::vector<std::string> before = Names(dir);
-  const Ended run = RunToEnd({"-t", "shell", "-c", "mass", "--sweep", "F=50:400:3", "-f", "csv", "-o",
-                            "old.csv", "--plot", "folder", "data.txt"});
+  const Ended run = RunToEnd({"-t", "shell", "-c", "mass", "--sweep", "F=50:400:3", "-f", "csv",
+                              "-o", "old.csv", "--plot", "folder", "data.txt"});
   EXPECT_EQ(run.status, 74);
   EXPECT_NE(run.err.find("trafo-batch: folder: Is a directory"), std::string::npos) << run.err;
   EXPECT_EQ(ReadFile(dir.Path("old.csv")), "old\n");
@@ -120,7 +120,8 @@ TEST_F(BatchOutputs, AnOutputThatIsAnInputOrTheOtherOutputIsAUsageError) {
 }
 
 TEST_F(BatchOutputs, ControlCharactersInMessagesAreEscaped) {
-  const Ended run = RunToEnd({"-t", "shell", "-c", "mass", "--set", "Ko=\x1b]0;title\x07", "data.txt"});
+  const Ended run =
+      RunToEnd({"-t", "shell", "-c", "mass", "--set", "Ko=\x1b]0;title\x07", "data.txt"});
   EXPECT_EQ(run.status, 64);
   EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("\\x1b]0;title\\x07"), std::string::npos) << run.err;

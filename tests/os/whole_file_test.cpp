@@ -250,8 +250,7 @@ TEST_P(WholeFile, AFailedWriteLeavesNoTemporary) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, WholeFile,
-                         ::testing::Values(Program::kTrafo, Program::kBatch),
-                         [](const auto& info) {
+                         ::testing::Values(Program::kTrafo, Program::kBatch), [](const auto& info) {
                            return std::string(info.param == Program::kTrafo ? "Trafo" : "Batch");
                          });
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "tests/testing/stop_code.h"
 #include "os/file_access.h"
+#include "tests/testing/stop_code.h"
 #include "text/number_text.h"
 #include "text/text_in.h"
 #include "text/text_out.h"

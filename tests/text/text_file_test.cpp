@@ -13,9 +13,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "os/file_access.h"
 #include "tests/testing/stop_code.h"
 #include "tests/testing/temp_dir.h"
-#include "os/file_access.h"
 #include "text/number_text.h"
 #include "text/text_in.h"
 #include "text/text_out.h"
