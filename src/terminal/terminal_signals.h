@@ -1,7 +1,7 @@
 // The signals that concern the console.
 //
 // SIGINT (a Ctrl-C while the terminal generates signals, or a kill) and SIGHUP (the terminal hung
-// up) only leave a note (see os/break_watch.h); the console and the file waits honour it with a
+// up) only leave a note (see support/break_flag.h); the console and the file waits honour it with a
 // break. SIGTERM, SIGQUIT and the other signals that end a process end it at once, by that same
 // signal, after discarding the input typed and not read, putting the terminal's modes back,
 // resetting its attributes and removing an unfinished temporary file. SIGTSTP puts the terminal's
