@@ -1,5 +1,6 @@
 #include "app/dialogue.h"
 
+#include <cerrno>
 #include <string>
 #include <string_view>
 
@@ -8,8 +9,10 @@
 #include "io/report.h"
 #include "model/parameters.h"
 #include "optim/design_transformer.h"
+#include "support/stop_context.h"
 #include "text/cp866.h"
 #include "text/text_in.h"
+#include "text/utf8.h"
 
 namespace trafo {
 namespace {
@@ -86,10 +89,17 @@ char ReadAnswerLine(Console& con, TextIn& keys) {
   return ConsoleLatinLetter(con, answer);  // В М Т У stand for B M T Y
 }
 
-// A name is the text of the next line; the rest of the line, its end included, is skipped.
-std::string ReadName(TextIn& keys) {
+// A name is the text of the next line; the rest of the line, its end included, is skipped. A name
+// longer than a file name of the dialogue may be is refused as the system refuses one too long,
+// rather than opening a file of another name.
+std::string ReadName(TextIn& keys, StopTopic topic, Where where = Where::current()) {
+  constexpr std::size_t kFileNameLimit = 79;  // characters; a UTF-8 character counts once
   std::string name = ReadLine(keys, kNameLimit);
   DiscardLine(keys);
+  Utf8Counter counter;
+  std::size_t characters = 0;
+  for (const char c : name) characters += StartsCharacter(counter, static_cast<unsigned char>(c));
+  if (characters > kFileNameLimit) RaiseStopWith(ENAMETOOLONG, ContextAbout(topic, name), where);
   return name;
 }
 
@@ -150,7 +160,7 @@ void AskSearchBox(Problem& problem, Console& con, TextIn& keys) {
 // After the data are saved: a key, then Enter, before the dialogue goes on.
 void SaveTypedData(const Problem& problem, Console& con, TextIn& keys) {
   ConsoleWrite(con, kInputFilePrompt);
-  const std::string name = ReadName(keys);
+  const std::string name = ReadName(keys, StopTopic::kCreate);
   SaveDataFile(problem, name);
   ConsoleClear(con);
   ConsoleWrite(con, "Данные записаны в файл"_cp866);
@@ -180,7 +190,7 @@ void RunDialogue(Console& con) {
   ConsoleClear(con);
   if (fromFile) {
     ConsoleWrite(con, kInputFilePrompt);
-    ReadDataFile(problem, ReadName(keys));
+    ReadDataFile(problem, ReadName(keys, StopTopic::kOpenRead));
   } else {
     AskParameters(problem, con, keys);
     AskSearchBox(problem, con, keys);
@@ -189,7 +199,7 @@ void RunDialogue(Console& con) {
   }
 
   ConsoleWrite(con, "Введите имя выходного файла? "_cp866);
-  const std::string reportName = ReadName(keys);
+  const std::string reportName = ReadName(keys, StopTopic::kCreate);
   TextOut report = CreateWrite(reportName);
 
   const Design design = DesignTransformer(problem);

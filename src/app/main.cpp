@@ -13,9 +13,10 @@
 
 #include "app/dialogue.h"
 #include "app/stop_explanation.h"
+#include "os/file_access.h"
+#include "support/exit_codes.h"
 #include "support/stop.h"
 #include "terminal/console.h"
-#include "text/file_access.h"
 
 namespace {
 
@@ -27,8 +28,6 @@ constexpr char kUsage[] =
     "from the keyboard or a data file, and writes the best design into a report file.\n"
     "It takes no other options. See the manual page trafo(1); for designs from the command\n"
     "line, sweeps, CSV and JSON, see trafo-batch(1).\n";
-
-constexpr int kUsageError = 64;  // EX_USAGE
 
 }  // namespace
 
@@ -44,7 +43,7 @@ int main(int argc, char** argv) {
     const char* unexpected = help || version ? argv[2] : argv[1];
     std::fprintf(stderr, "trafo: unexpected argument '%s'; usage: trafo [--help | --version]\n",
                  unexpected);
-    return kUsageError;
+    return trafo::kExitUsage;
   }
   // A closed standard stream keeps its number, so that neither the terminal nor a file takes it
   // and writes there what was meant for the stream.
@@ -72,7 +71,7 @@ int main(int argc, char** argv) {
   } catch (const trafo::BreakRequest&) {
     trafo::ConsoleShowBreak(con);  // a break that a file wait noticed is shown here
     trafo::ConsoleRestore(con);
-    return 255;
+    return trafo::kExitBreak;
   } catch (...) {
     trafo::ConsoleRestore(con);
     throw;

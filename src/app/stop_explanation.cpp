@@ -6,9 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "support/stop_context.h"
 #include "text/charset.h"
 #include "text/cp866.h"
-#include "text/stop_context.h"
+#include "text/escaped.h"
 #include "text/text_in.h"
 
 namespace trafo {
@@ -43,7 +44,7 @@ std::string Printable(std::string_view bytes) {
 
 void SayName(Line& line, std::string_view name) {
   Say(line, "\""_cp866);
-  SayTyped(line, name);
+  SayTyped(line, Escaped(name));  // no control character reaches the terminal raw
   Say(line, "\""_cp866);
 }
 

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -14,7 +15,10 @@
 #include "batch/svg_chart.h"
 #include "batch/table_fields.h"
 #include "batch/table_text.h"
+#include "os/whole_file.h"
+#include "support/exit_codes.h"
 #include "text/charset.h"
+#include "text/escaped.h"
 
 namespace trafo::batch {
 namespace {
@@ -66,6 +70,14 @@ Chart ChartFrame(const Plan& plan) {
   chart.xName = std::string(swept.name);
   chart.xUnit = std::string(swept.unit);
   chart.criteria = o.criteria;
+  const Sweep& sweep = o.sweeps[0];
+  chart.xLo = chart.xHi = sweep.ValueAt(0);
+  const long long ends = sweep.listed.empty() ? 2 : sweep.Count();  // a range: its two ends
+  for (long long k = 0; k < ends; ++k) {
+    const double x = sweep.ValueAt(k == 1 && sweep.listed.empty() ? sweep.Count() - 1 : k);
+    chart.xLo = std::min(chart.xLo, x);
+    chart.xHi = std::max(chart.xHi, x);
+  }
   std::string files;
   for (const DataSet& d : plan.data) files += (files.empty() ? "" : ", ") + d.name;
   chart.title = files + ": criterion and efficiency against " + chart.xName;
@@ -86,15 +98,33 @@ Chart ChartFrame(const Plan& plan) {
   return chart;
 }
 
+// An output that is one of the data files, or the other output, would destroy what it names.
+void CheckOutputsApart(const BatchOptions& o) {
+  for (const std::string* output : {&o.output, &o.plot}) {
+    if (output->empty()) continue;
+    for (const std::string& file : o.files) {
+      if (file != "-" && SameFile(*output, file)) {
+        throw UsageError{"the output '" + Escaped(*output) + "' is the data file '" +
+                         Escaped(file) + "'"};
+      }
+    }
+  }
+  if (!o.output.empty() && !o.plot.empty() && SameFile(o.output, o.plot)) {
+    throw UsageError{"--plot and --output name the same file"};
+  }
+}
+
 }  // namespace
 
 int RunBatch(const BatchOptions& o) {
+  RemoveTemporariesOnSignals();
   Plan plan;
   try {
+    CheckOutputsApart(o);
     plan = MakePlan(o);
   } catch (const UsageError& e) {
     Complain(e.message);
-    return kUsageStatus;
+    return kExitUsage;
   }
 
   OutputFile out, plot;
@@ -131,20 +161,20 @@ int RunBatch(const BatchOptions& o) {
           if (!w.cp866.empty()) WriteOutput(out, Converted(locale, w.cp866));
           if (status == 0) status = w.stop;
           if (!chart.series.empty()) {
-            chart.series[static_cast<std::size_t>(index / perSeries)].points.push_back(w.point);
+            AddChartPoint(chart.series[static_cast<std::size_t>(index / perSeries)], w.point,
+                          chart.xLo, chart.xHi);
           }
           ++index;
         });
     if (o.format == Format::kJson) WriteOutput(out, "\n]\n");
 
     if (!o.plot.empty()) WriteOutput(plot, SvgChart(chart));
-    CommitOutput(out);
-    if (!o.plot.empty()) CommitOutput(plot);
+    CommitOutputs({&out, &plot});
   } catch (const OutputError& e) {
     DiscardOutput(out);
     DiscardOutput(plot);
-    Complain(e.name + ": " + std::strerror(e.error));
-    return kOutputFailureStatus;
+    Complain(Escaped(e.name) + ": " + std::strerror(e.error));
+    return kExitOutput;
   } catch (...) {
     DiscardOutput(out);
     DiscardOutput(plot);

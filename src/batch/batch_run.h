@@ -5,8 +5,6 @@
 
 namespace trafo::batch {
 
-inline constexpr int kOutputFailureStatus = 74;
-
 // Designs and writes everything; returns the exit status: 0, the stop code of the first design
 // that stopped, 64 for too many designs, 74 when an output cannot be written. Messages go to the
 // standard error.

@@ -11,6 +11,7 @@
 #include "batch/input_names.h"
 #include "batch/number_format.h"
 #include "support/real.h"
+#include "text/escaped.h"
 
 namespace trafo::batch {
 namespace {
@@ -42,7 +43,7 @@ std::vector<T> ReadChoices(const std::string& option, const std::string& text,
     for (const auto& [name, v] : known) {
       if (part == name) value = v;
     }
-    if (!value) Fail(option + ": unknown value '" + part + "'");
+    if (!value) Fail(option + ": unknown value '" + Escaped(part) + "'");
     for (const T& earlier : chosen) {
       if (earlier == *value) Fail(option + ": '" + part + "' given twice");
     }
@@ -60,7 +61,7 @@ constexpr std::pair<std::string_view, Format> kFormats[] = {
 
 double NumberOf(const std::string& what, const std::string& text) {
   const std::optional<double> value = ReadValue(text);
-  if (!value) Fail(what + ": '" + text + "' is not a number");
+  if (!value) Fail(what + ": '" + Escaped(text) + "' is not a number");
   return *value;
 }
 
@@ -75,10 +76,10 @@ std::optional<long> CountOf(std::string_view text) {
 // NAME=REST, NAME one of the inputs.
 std::pair<int, std::string> NameAndText(const std::string& option, const std::string& text) {
   const std::size_t equals = text.find('=');
-  if (equals == std::string::npos) Fail(option + ": '" + text + "' is not NAME=VALUE");
+  if (equals == std::string::npos) Fail(option + ": '" + Escaped(text) + "' is not NAME=VALUE");
   const std::string name = text.substr(0, equals);
   const std::optional<int> input = FindInput(name);
-  if (!input) Fail(option + ": unknown name '" + name + "'");
+  if (!input) Fail(option + ": unknown name '" + Escaped(name) + "'");
   return {*input, text.substr(equals + 1)};
 }
 
@@ -102,30 +103,54 @@ constexpr OptionForm kOptions[] = {
 
 }  // namespace
 
-std::vector<double> SweepValues(const std::string& name, const std::string& text) {
+long long Sweep::Count() const {
+  return listed.empty() ? count : static_cast<long long>(listed.size());
+}
+
+double Sweep::ValueAt(long long k) const {
+  if (!listed.empty()) return listed[static_cast<std::size_t>(k)];
+  if (count == 1) return from;
+  // std::lerp gives both ends exactly and the values in between evenly spaced.
+  const double t = static_cast<double>(k) / static_cast<double>(count - 1);
+  return InRealRange(std::lerp(from, to, t));
+}
+
+Sweep ReadSweep(const std::string& name, const std::string& text) {
   const std::string what = "--sweep " + name;
-  std::vector<double> values;
+  Sweep sweep;
   const std::size_t colon = text.find(':');
   if (colon == std::string::npos) {
-    for (const std::string& part : SplitCommas(text)) values.push_back(NumberOf(what, part));
-    return values;
+    for (const std::string& part : SplitCommas(text)) sweep.listed.push_back(NumberOf(what, part));
+    return sweep;
   }
   const std::size_t second = text.find(':', colon + 1);
-  if (second == std::string::npos) Fail(what + ": '" + text + "' is not FROM:TO:COUNT");
-  const double from = NumberOf(what, text.substr(0, colon));
-  const double to = NumberOf(what, text.substr(colon + 1, second - colon - 1));
-  const std::optional<long> count = CountOf(std::string_view(text).substr(second + 1));
-  if (!count) Fail(what + ": '" + text.substr(second + 1) + "' is not a count of 1 or more");
-  if (*count == 1) {
-    if (from != to) Fail(what + ": one value cannot take both ends " + text.substr(0, second));
-    return {from};
+  if (second == std::string::npos) Fail(what + ": '" + Escaped(text) + "' is not FROM:TO:COUNT");
+  sweep.from = NumberOf(what, text.substr(0, colon));
+  sweep.to = NumberOf(what, text.substr(colon + 1, second - colon - 1));
+  const std::string countText = text.substr(second + 1);
+  const std::optional<long> count = CountOf(countText);
+  if (!count) Fail(what + ": '" + Escaped(countText) + "' is not a count of 1 or more");
+  if (*count > kMaxDesigns) Fail(what + ": more than " + std::to_string(kMaxDesigns) + " values");
+  if (*count == 1 && sweep.from != sweep.to) {
+    Fail(what + ": one value cannot take both ends " + Escaped(text.substr(0, second)));
   }
-  // std::lerp gives both ends exactly and the values in between evenly spaced.
-  for (long k = 0; k < *count; ++k) {
-    const double t = static_cast<double>(k) / static_cast<double>(*count - 1);
-    values.push_back(InRealRange(std::lerp(from, to, t)));
-  }
-  return values;
+  sweep.count = *count;
+  return sweep;
+}
+
+long long DesignCount(const BatchOptions& o) {
+  long long count = 1;
+  const auto times = [&count](long long factor) {
+    if (factor > kMaxDesigns / count) {
+      Fail("more than " + std::to_string(kMaxDesigns) + " designs");
+    }
+    count *= factor;
+  };
+  times(static_cast<long long>(o.types.size()));
+  times(static_cast<long long>(o.criteria.size()));
+  for (const Sweep& sweep : o.sweeps) times(sweep.Count());
+  times(static_cast<long long>(o.files.size()));
+  return count;
 }
 
 int ProcessorCount() {
@@ -138,114 +163,150 @@ int ProcessorCount() {
   return count > 0 ? static_cast<int>(count) : 1;
 }
 
-BatchOptions ParseCommandLine(const std::vector<std::string>& args) {
-  BatchOptions o;
-  o.jobs = ProcessorCount();
-  o.search = FindSearchMethod("legacy");
-  std::string encoding;
-  bool optionsEnd = false;
+namespace {
 
-  for (std::size_t k = 0; k < args.size(); ++k) {
-    const std::string& arg = args[k];
-    if (optionsEnd || arg == "-" || arg.size() < 2 || arg[0] != '-') {
-      o.files.push_back(arg);
-      continue;
-    }
-    if (arg == "--") {
-      optionsEnd = true;
-      continue;
-    }
-    // --name, --name=value, -x, -xvalue.
-    const OptionForm* option = nullptr;
-    std::optional<std::string> attached;
-    std::string shown;
-    if (arg[1] == '-') {
-      const std::size_t equals = arg.find('=');
-      const std::string_view name = std::string_view(arg).substr(2, equals - 2);
-      for (const OptionForm& s : kOptions) {
-        if (s.longName == name) option = &s;
-      }
-      shown = "--" + std::string(name);
-      if (option == nullptr) Fail("unknown option '" + shown + "'");
-      if (equals != std::string::npos) {
-        if (!option->takesValue) Fail(shown + " takes no value");
-        attached = arg.substr(equals + 1);
-      }
-    } else {
-      for (const OptionForm& s : kOptions) {
-        if (s.shortName == arg[1]) option = &s;
-      }
-      shown = arg.substr(0, 2);
-      if (option == nullptr) Fail("unknown option '" + shown + "'");
-      if (arg.size() > 2) {
-        if (!option->takesValue) Fail(shown + " takes no value");
-        attached = arg.substr(2);
-      }
-    }
-    std::string value;
-    if (option->takesValue) {
-      if (attached) {
-        value = *attached;
-      } else if (k + 1 < args.size()) {
-        value = args[++k];
-      } else {
-        Fail(shown + " needs a value");
-      }
-    }
+// One option as given: its form, as shown in messages, and its value.
+struct GivenOption {
+  const OptionForm* form = nullptr;
+  std::string shown;  // --name or -x
+  std::string value;
+};
 
-    const std::string_view name = option->longName;
-    if (name == "type") {
-      o.types = ReadChoices(shown, value, kTypes);
-    } else if (name == "criterion") {
-      o.criteria = ReadChoices(shown, value, kCriteria);
-    } else if (name == "format") {
-      const std::vector<Format> formats = ReadChoices(shown, value, kFormats);
-      if (formats.size() != 1) Fail(shown + ": one format only");
-      o.format = formats[0];
-    } else if (name == "encoding") {
-      if (value != "cp866" && value != "locale") Fail(shown + ": unknown value '" + value + "'");
-      encoding = value;
-    } else if (name == "search") {
-      o.search = FindSearchMethod(value);
-      if (o.search == nullptr) {
-        Fail(shown + ": unknown search '" + value + "' (known: " + SearchMethodNames() + ")");
-      }
-    } else if (name == "set") {
-      const auto [input, text] = NameAndText(shown, value);
-      const double number = NumberOf(shown + " " + std::string(kInputNames[input].name), text);
-      // A structured binding cannot be captured by every compiler the project builds with.
-      const auto same = [name = input](const Override& e) { return e.input == name; };
-      std::erase_if(o.overrides, same);
-      o.overrides.push_back({input, number});
-    } else if (name == "sweep") {
-      const auto [input, text] = NameAndText(shown, value);
-      for (const Sweep& earlier : o.sweeps) {
-        if (earlier.input == input) {
-          Fail(shown + ": '" + std::string(kInputNames[input].name) + "' swept twice");
-        }
-      }
-      o.sweeps.push_back({input, SweepValues(std::string(kInputNames[input].name), text)});
-    } else if (name == "output") {
-      if (value.empty()) Fail(shown + " needs a file name");
-      o.output = value == "-" ? "" : value;
-    } else if (name == "plot") {
-      if (value.empty() || value == "-") Fail(shown + " needs a file name");
-      o.plot = value;
-    } else if (name == "jobs") {
-      const std::optional<long> jobs = CountOf(value);
-      if (!jobs || *jobs > kMaxJobs) {
-        Fail(shown + ": '" + value + "' is not a number of jobs from 1 to " +
-             std::to_string(kMaxJobs));
-      }
-      o.jobs = static_cast<int>(*jobs);
-    } else if (name == "help") {
-      o.help = true;
-    } else if (name == "version") {
-      o.version = true;
+struct Tokens {
+  std::vector<GivenOption> options;
+  std::vector<std::string> files;
+  std::optional<UsageError> fault;  // a malformed argument after the options taken
+};
+
+// One argument: a data file, "--", or an option with its value (which moves `k` on).
+void TakeArgument(const std::vector<std::string>& args, std::size_t& k, bool& optionsEnd,
+                  Tokens& tokens) {
+  const std::string& arg = args[k];
+  if (optionsEnd || arg == "-" || arg.size() < 2 || arg[0] != '-') {
+    tokens.files.push_back(arg);
+    return;
+  }
+  if (arg == "--") {
+    optionsEnd = true;
+    return;
+  }
+  GivenOption given;
+  std::optional<std::string> attached;
+  if (arg[1] == '-') {
+    const std::size_t equals = arg.find('=');
+    const std::string_view name = std::string_view(arg).substr(2, equals - 2);
+    for (const OptionForm& s : kOptions) {
+      if (s.longName == name) given.form = &s;
+    }
+    given.shown = "--" + std::string(name);
+    if (given.form == nullptr) Fail("unknown option '" + Escaped(given.shown) + "'");
+    if (equals != std::string::npos) {
+      if (!given.form->takesValue) Fail(given.shown + " takes no value");
+      attached = arg.substr(equals + 1);
+    }
+  } else {
+    for (const OptionForm& s : kOptions) {
+      if (s.shortName == arg[1]) given.form = &s;
+    }
+    given.shown = arg.substr(0, 2);
+    if (given.form == nullptr) Fail("unknown option '" + Escaped(given.shown) + "'");
+    if (arg.size() > 2) {
+      if (!given.form->takesValue) Fail(given.shown + " takes no value");
+      attached = arg.substr(2);
     }
   }
-  if (o.help || o.version) return o;
+  if (given.form->takesValue) {
+    if (attached) {
+      given.value = *attached;
+    } else if (k + 1 < args.size()) {
+      given.value = args[++k];
+    } else {
+      Fail(given.shown + " needs a value");
+    }
+  }
+  tokens.options.push_back(std::move(given));
+}
 
+// --name, --name=value, -x, -xvalue, a value in the next argument; "--" ends the options. A
+// malformed argument ends the tokens, and is reported after the options before it, so that the
+// first fault on the line is the one reported.
+Tokens Tokenise(const std::vector<std::string>& args) {
+  Tokens tokens;
+  bool optionsEnd = false;
+  for (std::size_t k = 0; k < args.size(); ++k) {
+    try {
+      TakeArgument(args, k, optionsEnd, tokens);
+    } catch (UsageError& fault) {
+      tokens.fault = std::move(fault);
+      break;
+    }
+  }
+  return tokens;
+}
+
+// Takes one option into `o`; `encoding` keeps --encoding until the format is known.
+void Apply(const GivenOption& given, BatchOptions& o, std::string& encoding) {
+  const std::string_view name = given.form->longName;
+  const std::string& shown = given.shown;
+  const std::string& value = given.value;
+  if (name == "type") {
+    o.types = ReadChoices(shown, value, kTypes);
+  } else if (name == "criterion") {
+    o.criteria = ReadChoices(shown, value, kCriteria);
+  } else if (name == "format") {
+    const std::vector<Format> formats = ReadChoices(shown, value, kFormats);
+    if (formats.size() != 1) Fail(shown + ": one format only");
+    o.format = formats[0];
+  } else if (name == "encoding") {
+    if (value != "cp866" && value != "locale") {
+      Fail(shown + ": unknown value '" + Escaped(value) + "'");
+    }
+    encoding = value;
+  } else if (name == "search") {
+    o.search = FindSearchMethod(value);
+    if (o.search == nullptr) {
+      Fail(shown + ": unknown search '" + Escaped(value) + "' (known: " + SearchMethodNames() +
+           ")");
+    }
+  } else if (name == "set") {
+    const auto [input, text] = NameAndText(shown, value);
+    const double number = NumberOf(shown + " " + std::string(kInputNames[input].name), text);
+    // A structured binding cannot be captured by every compiler the project builds with.
+    const auto same = [name = input](const Override& e) { return e.input == name; };
+    std::erase_if(o.overrides, same);
+    o.overrides.push_back({input, number});
+  } else if (name == "sweep") {
+    const auto [input, text] = NameAndText(shown, value);
+    for (const Sweep& earlier : o.sweeps) {
+      if (earlier.input == input) {
+        Fail(shown + ": '" + std::string(kInputNames[input].name) + "' swept twice");
+      }
+    }
+    Sweep sweep = ReadSweep(std::string(kInputNames[input].name), text);
+    sweep.input = input;
+    o.sweeps.push_back(std::move(sweep));
+  } else if (name == "output") {
+    if (value.empty()) Fail(shown + " needs a file name");
+    o.output = value == "-" ? "" : value;
+  } else if (name == "plot") {
+    if (value.empty() || value == "-") Fail(shown + " needs a file name");
+    o.plot = value;
+  } else if (name == "jobs") {
+    const std::optional<long> jobs = CountOf(value);
+    if (!jobs || *jobs > kMaxJobs) {
+      Fail(shown + ": '" + Escaped(value) + "' is not a number of jobs from 1 to " +
+           std::to_string(kMaxJobs));
+    }
+    o.jobs = static_cast<int>(*jobs);
+  } else if (name == "help") {
+    o.help = true;
+  } else if (name == "version") {
+    o.version = true;
+  }
+}
+
+// What no single option can judge: the options together.
+void CrossCheck(BatchOptions& o, const std::string& encoding) {
   if (o.types.empty()) Fail("no transformer type: give -t shell, -t toroid or both");
   if (o.criteria.empty()) Fail("no criterion: give -c mass, -c volume or both");
   if (o.files.empty()) Fail("no data file (- reads the standard input)");
@@ -255,7 +316,9 @@ BatchOptions ParseCommandLine(const std::vector<std::string>& args) {
   for (const Override& set : o.overrides) {
     for (const Sweep& sweep : o.sweeps) {
       if (set.input == sweep.input) {
-        Fail("'" + std::string(kInputNames[set.input].name) + "' is both set and swept");
+        // In steps: g++ 12 at -O3 warns falsely (-Wrestrict) on the one expression.
+        std::string message(kInputNames[set.input].name);
+        Fail("'" + message.append("' is both set and swept"));
       }
     }
   }
@@ -267,6 +330,21 @@ BatchOptions ParseCommandLine(const std::vector<std::string>& args) {
     if (o.sweeps.size() != 1) Fail("--plot needs exactly one --sweep");
     if (o.plot == o.output) Fail("--plot and --output name the same file");
   }
+  DesignCount(o);
+}
+
+}  // namespace
+
+BatchOptions ParseCommandLine(const std::vector<std::string>& args) {
+  Tokens tokens = Tokenise(args);
+  BatchOptions o;
+  o.jobs = ProcessorCount();
+  o.search = FindSearchMethod("legacy");
+  o.files = std::move(tokens.files);
+  std::string encoding;
+  for (const GivenOption& given : tokens.options) Apply(given, o, encoding);
+  if (tokens.fault) throw *tokens.fault;
+  if (!o.help && !o.version) CrossCheck(o, encoding);
   return o;
 }
 

@@ -9,8 +9,6 @@
 
 namespace trafo::batch {
 
-inline constexpr int kUsageStatus = 64;
-
 enum class Format { kReport, kCsv, kJson };
 
 // --set NAME=VALUE: input `input` (an index of kInputNames) takes `value` in every data file.
@@ -19,11 +17,21 @@ struct Override {
   double value = 0;
 };
 
-// --sweep: input `input` takes each of `values` in turn.
+// --sweep: input `input` takes each of the values in turn, the ones listed or `count` evenly
+// spaced from `from` to `to`; a value is made when a design needs it.
 struct Sweep {
   int input = 0;
-  std::vector<double> values;
+  std::vector<double> listed;  // V1,V2,...; empty for FROM:TO:COUNT
+  double from = 0;
+  double to = 0;
+  long long count = 0;  // of FROM:TO:COUNT
+
+  long long Count() const;
+  double ValueAt(long long k) const;
 };
+
+// The most designs one run takes on.
+inline constexpr long long kMaxDesigns = 1'000'000'000;
 
 struct BatchOptions {
   std::vector<std::string> files;  // "-" is the standard input
@@ -46,11 +54,17 @@ struct UsageError {
   std::string message;
 };
 
-// The options of `args` (the arguments after the program's name). Throws UsageError.
+// The options of `args` (the arguments after the program's name). Throws UsageError, whose
+// message writes the user's text with its control characters escaped.
 BatchOptions ParseCommandLine(const std::vector<std::string>& args);
 
-// The values of a sweep's text, FROM:TO:COUNT or V1,V2,...; throws UsageError naming `name`.
-std::vector<double> SweepValues(const std::string& name, const std::string& text);
+// The sweep of a text FROM:TO:COUNT or V1,V2,... (its input left 0); throws UsageError naming
+// `name`, also for a count above kMaxDesigns.
+Sweep ReadSweep(const std::string& name, const std::string& text);
+
+// The designs of the options in all: data files × types × criteria × the sweeps' counts. Throws
+// UsageError when they exceed kMaxDesigns.
+long long DesignCount(const BatchOptions& options);
 
 // The processors this process may run on.
 int ProcessorCount();

@@ -5,27 +5,23 @@
 namespace trafo::batch {
 namespace {
 
-long long Multiplied(long long count, std::size_t factor) {
-  if (count > kMaxDesigns / static_cast<long long>(factor)) {
-    throw UsageError{"more than " + std::to_string(kMaxDesigns) + " designs"};
-  }
-  return count * static_cast<long long>(factor);
-}
+// Input that brings no number within this many blanks and control bytes is no data file (a
+// device of zeros, an endless stream of empty lines): it stops with 106 instead of being read for
+// ever.
+constexpr std::size_t kBlankLimit = std::size_t{1} << 20;
 
 }  // namespace
-
 Plan MakePlan(const BatchOptions& options) {
   Plan plan;
   plan.options = &options;
-  long long perFile = Multiplied(1, options.types.size() * options.criteria.size());
-  for (const Sweep& sweep : options.sweeps) perFile = Multiplied(perFile, sweep.values.size());
-  plan.count = Multiplied(perFile, options.files.size());
+  plan.count = DesignCount(options);
 
   for (const std::string& name : options.files) {
     DataSet set;
     set.name = name;
     try {
-      ReadDataFile(set.problem, name == "-" ? std::string_view() : std::string_view(name));
+      ReadDataFile(set.problem, name == "-" ? std::string_view() : std::string_view(name),
+                   kBlankLimit);
     } catch (const RuntimeStop& stop) {
       set.readStop = stop;
     }
@@ -43,8 +39,8 @@ DesignCase CaseAt(const Plan& plan, long long index) {
   long long rest = index;
   c.swept.resize(o.sweeps.size());
   for (std::size_t s = o.sweeps.size(); s-- > 0;) {
-    const long long n = static_cast<long long>(o.sweeps[s].values.size());
-    c.swept[s] = {o.sweeps[s].input, o.sweeps[s].values[static_cast<std::size_t>(rest % n)]};
+    const long long n = o.sweeps[s].Count();
+    c.swept[s] = {o.sweeps[s].input, o.sweeps[s].ValueAt(rest % n)};
     rest /= n;
   }
   const long long criteria = static_cast<long long>(o.criteria.size());

@@ -52,9 +52,6 @@ struct Outcome {
   std::optional<RuntimeStop> stop;
 };
 
-// The most designs one run takes on.
-inline constexpr long long kMaxDesigns = 1'000'000'000;
-
 // Reads the data files (on the calling thread, in order; the standard input once). Throws
 // UsageError when the run would exceed kMaxDesigns.
 Plan MakePlan(const BatchOptions& options);

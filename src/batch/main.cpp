@@ -8,6 +8,7 @@
 
 #include "batch/batch_run.h"
 #include "batch/command_line.h"
+#include "support/exit_codes.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
@@ -16,20 +17,20 @@ int main(int argc, char** argv) {
     options = trafo::batch::ParseCommandLine(args);
   } catch (const trafo::batch::UsageError& e) {
     std::fprintf(stderr, "trafo-batch: %s\n", e.message.c_str());
-    return trafo::batch::kUsageStatus;
+    return trafo::kExitUsage;
   }
   if (options.help) {
     std::fputs(trafo::batch::HelpText().c_str(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : trafo::batch::kOutputFailureStatus;
+    return std::fflush(stdout) == 0 ? 0 : trafo::kExitOutput;
   }
   if (options.version) {
     std::fputs("trafo-batch " TRAFO_VERSION "\n", stdout);
-    return std::fflush(stdout) == 0 ? 0 : trafo::batch::kOutputFailureStatus;
+    return std::fflush(stdout) == 0 ? 0 : trafo::kExitOutput;
   }
   try {
     return trafo::batch::RunBatch(options);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "trafo-batch: %s\n", e.what());
-    return 70;  // an internal failure, such as memory exhausted
+    return trafo::kExitInternal;  // such as memory exhausted
   }
 }

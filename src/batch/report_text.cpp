@@ -3,13 +3,15 @@
 #include "batch/number_format.h"
 #include "batch/table_fields.h"
 #include "io/report.h"
+#include "text/charset.h"
+#include "text/escaped.h"
 #include "text/text_out.h"
 
 namespace trafo::batch {
 
 std::string DesignTitle(const Outcome& outcome) {
   const DesignCase& c = outcome.c;
-  std::string title = c.data->name + ": " + std::string(TypeName(c.problem.type)) + ", " +
+  std::string title = Escaped(c.data->name) + ": " + std::string(TypeName(c.problem.type)) + ", " +
                       std::string(CriterionName(c.problem.criterion));
   for (const SweptValue& s : c.swept) {
     title += ", " + std::string(kInputNames[s.input].name) + "=" + Shortest(s.value);

@@ -243,6 +243,46 @@ double Panel(std::string& svg, double top, const Chart& chart, Criterion criteri
 
 }  // namespace
 
+void AddChartPoint(ChartSeries& series, const ChartPoint& point, double xLo, double xHi) {
+  ++series.designs;
+  series.points.push_back(point);
+  if (series.points.size() <= kChartPointLimit) return;
+  std::vector<ChartPoint> points = std::move(series.points);
+  std::stable_sort(points.begin(), points.end(),
+                   [](const ChartPoint& a, const ChartPoint& b) { return a.x < b.x; });
+  const double width = xHi > xLo ? xHi - xLo : 1;
+  const auto column = [&](const ChartPoint& p) {
+    const double c = std::floor((p.x - xLo) / width * kChartColumns);
+    return c < 0 ? 0 : c >= kChartColumns ? kChartColumns - 1 : static_cast<int>(c);
+  };
+  series.points.clear();
+  for (std::size_t from = 0; from < points.size();) {
+    std::size_t to = from;
+    const int c = column(points[from]);
+    while (to < points.size() && column(points[to]) == c) ++to;
+    // The column's extremes, and its first stopped design, each kept once in the order of x.
+    std::size_t keep[5] = {to, to, to, to, to};
+    for (std::size_t k = from; k < to; ++k) {
+      const ChartPoint& p = points[k];
+      if (!p.finished) {
+        if (keep[4] == to) keep[4] = k;
+        continue;
+      }
+      if (keep[0] == to || p.criterion < points[keep[0]].criterion) keep[0] = k;
+      if (keep[1] == to || p.criterion > points[keep[1]].criterion) keep[1] = k;
+      if (keep[2] == to || p.efficiency < points[keep[2]].efficiency) keep[2] = k;
+      if (keep[3] == to || p.efficiency > points[keep[3]].efficiency) keep[3] = k;
+    }
+    std::sort(std::begin(keep), std::end(keep));
+    for (std::size_t k = 0; k < 5; ++k) {
+      if (keep[k] != to && (k == 0 || keep[k] != keep[k - 1])) {
+        series.points.push_back(points[keep[k]]);
+      }
+    }
+    from = to;
+  }
+}
+
 std::string SvgChart(const Chart& chart) {
   Range xr;
   for (const ChartSeries& s : chart.series) {
@@ -260,6 +300,17 @@ std::string SvgChart(const Chart& chart) {
          "\" font-family=\"DejaVu Sans, Arial, sans-serif\" font-size=\"12\">\n";
   svg += "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
   Text(svg, kWidth / 2, 28, "middle", chart.title, " font-size=\"16\" font-weight=\"bold\"");
+  long long designs = 0, shown = 0;
+  for (const ChartSeries& s : chart.series) {
+    designs += s.designs;
+    shown += static_cast<long long>(s.points.size());
+  }
+  if (designs > shown) {
+    Text(svg, kWidth / 2, 44, "middle",
+         std::to_string(designs) + " designs merged into " + std::to_string(shown) +
+             " points: the least and greatest values of each pixel column",
+         " font-size=\"11\" fill=\"#666666\"");
+  }
   svg += body;
   svg += "</svg>\n";
   return svg;

@@ -20,7 +20,8 @@ struct ChartSeries {
   std::string label;  // e.g. "shell" or "data.txt shell"
   int colour = 0;     // the same for the same file and type on every panel
   Criterion criterion = Criterion::kMass;
-  std::vector<ChartPoint> points;
+  std::vector<ChartPoint> points;  // every design, or after merging the ones that show the shape
+  long long designs = 0;           // designs added
 };
 
 struct Chart {
@@ -29,11 +30,23 @@ struct Chart {
   std::string xUnit;                // "" for a pure number
   std::vector<Criterion> criteria;  // one panel each, in this order
   std::vector<ChartSeries> series;
+  double xLo = 0, xHi = 0;  // the swept values lie in here
 };
+
+// A chart cannot show more points than it has pixels across. A line keeps every design until it
+// holds kChartPointLimit; from then on, in each of kChartColumns columns across the swept range,
+// only the designs with the least and the greatest criterion and efficiency, and one stopped
+// design, so that memory stays flat and the line keeps its shape and its gaps.
+inline constexpr std::size_t kChartPointLimit = 8192;
+inline constexpr int kChartColumns = 1024;
+
+// Adds a design to its line, merging the line's points when it grows past the limit.
+void AddChartPoint(ChartSeries& series, const ChartPoint& point, double xLo, double xHi);
 
 // The chart as an SVG document: one panel per criterion, the criterion on the left axis and the
 // efficiency on the right, a solid line with circles for the criterion and a dashed line with
-// squares for the efficiency. Every finished design has exactly one circle.
+// squares for the efficiency. Every finished design kept has exactly one circle; a note under the
+// title says when designs were merged.
 std::string SvgChart(const Chart& chart);
 
 }  // namespace trafo::batch

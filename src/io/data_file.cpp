@@ -9,8 +9,9 @@ namespace {
 constexpr int kFieldWidth = 17;
 }  // namespace
 
-void ReadDataFile(Problem& problem, std::string_view name) {
+void ReadDataFile(Problem& problem, std::string_view name, std::size_t blankLimit) {
   TextIn in = OpenRead(name);
+  in.blankLimit = blankLimit;
   ReadData(problem, in);
   CloseFile(in);
 }

@@ -5,6 +5,7 @@
 // follow each other, with one blank between them when the second is negative.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "model/parameters.h"
@@ -13,7 +14,8 @@
 namespace trafo {
 
 // Fills problem.params and problem.box from the file (an empty name reads the standard input).
-void ReadDataFile(Problem& problem, std::string_view name);
+// `blankLimit` as TextIn's: 0 reads as trafo always has.
+void ReadDataFile(Problem& problem, std::string_view name, std::size_t blankLimit = 0);
 // The same from a stream that is already open.
 void ReadData(Problem& problem, TextIn& in);
 // Writes problem.params and problem.box to the file, replacing it (an empty name writes the

@@ -14,11 +14,15 @@
 // start already lies on).
 //
 // The objective is any callable Real(DesignVector): a design passes the penalised Objective. The
-// whole state of one search lives in locals of PatternSearch; nothing allocates.
+// whole state of one search lives in locals of PatternSearch; nothing allocates. A break (Ctrl-C,
+// the terminal going away) ends the search with BreakRequest: it looks at the process's break note
+// once an exploration, a relaxed load beside 5 to 10 evaluations, so a wide box that takes long to
+// cross still ends at once.
 #pragma once
 
 #include "model/records.h"
 #include "optim/search_settings.h"
+#include "support/break_flag.h"
 #include "support/real.h"
 
 namespace trafo {
@@ -91,6 +95,7 @@ void PatternSearch(DesignVector& point, const SearchBox& box, Real& fopt, Object
   Real fBase1 = fStart, fBase2, fPattern, fBase3;
 
   for (;;) {
+    HonourBreak();
     Explore(s, box, f, base1, base2, fBase1, fBase2);
     if (!(fBase2 < fBase1)) {
       // Failed exploration. Stop: the first one with h < kLeastStep, which is at h = 2^-14.
@@ -106,6 +111,7 @@ void PatternSearch(DesignVector& point, const SearchBox& box, Real& fopt, Object
         if (box.Hi[k] < pattern[k]) pattern[k] = box.Hi[k];
         if (box.Lo[k] > pattern[k]) pattern[k] = box.Lo[k];
       }
+      HonourBreak();
       fPattern = f(pattern);
       search_detail::Remember(s, pattern, fPattern);
       Explore(s, box, f, pattern, base3, fPattern, fBase3);

@@ -9,11 +9,11 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include "os/break_watch.h"
 #include "support/stop.h"
+#include "support/stop_context.h"
 #include "terminal/line_editor.h"
 #include "terminal/terminal_signals.h"
-#include "text/break_watch.h"
-#include "text/stop_context.h"
 
 namespace trafo {
 namespace {

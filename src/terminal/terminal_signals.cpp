@@ -7,8 +7,8 @@
 
 #include <unistd.h>
 
-#include "text/break_watch.h"
-#include "text/file_access.h"
+#include "os/break_watch.h"
+#include "os/whole_file.h"
 
 namespace trafo {
 namespace {
@@ -47,7 +47,7 @@ void EndBySignal(int signal) {
     const char reset[] = "\x1b[0m";
     [[maybe_unused]] const ssize_t written = write(fd, reset, sizeof reset - 1);
   }
-  RemoveTemporaryFile();
+  RemoveTemporaries();
   struct sigaction standard {};
   standard.sa_handler = SIG_DFL;
   sigemptyset(&standard.sa_mask);
@@ -115,8 +115,10 @@ void InstallTerminalSignals() {
   std::call_once(installed, [] {
     InstallInfo(SIGINT, NoteInterrupt);
     Install(SIGHUP, NoteHangUp);
-    Install(SIGTERM, EndBySignal);
-    Install(SIGQUIT, EndBySignal);
+    // A closed pipe is a failed write (EPIPE), which the run reports as its stop.
+    for (const int signal : kEndingSignals) {
+      if (signal != SIGINT && signal != SIGHUP && signal != SIGPIPE) Install(signal, EndBySignal);
+    }
     if (!IgnoredAtStart(SIGTSTP)) {
       Install(SIGTSTP, Suspend);
       Install(SIGCONT, Continued);
@@ -138,10 +140,6 @@ void ForgetTerminal(int fd) {
 
 void NoteOwnModes(bool active) {
   gOwnModes = active ? 1 : 0;
-}
-
-bool TakePendingBreak() {
-  return TakeBreak() != BreakKind::kNone;
 }
 
 bool TakeContinued() {

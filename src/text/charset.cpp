@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "support/stop.h"
-#include "text/stop_context.h"
+#include "support/stop_context.h"
 
 namespace trafo {
 namespace {

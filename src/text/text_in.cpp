@@ -7,9 +7,9 @@
 
 #include <fcntl.h>
 
-#include "text/file_access.h"
+#include "os/file_access.h"
+#include "support/stop_context.h"
 #include "text/number_text.h"
-#include "text/stop_context.h"
 #include "text/text_in.h"
 #include "text/utf8.h"
 
@@ -100,7 +100,13 @@ TextIn TextInFromString(std::string text) {
 }
 
 Real ReadReal(TextIn& in, Where where) {
-  while (Fill(in, where) && ByteHere(in) <= kBlank && ByteHere(in) != kCtrlZ) ++in.pos;
+  std::size_t skipped = 0;
+  while (Fill(in, where) && ByteHere(in) <= kBlank && ByteHere(in) != kCtrlZ) {
+    ++in.pos;
+    if (in.blankLimit != 0 && ++skipped > in.blankLimit) {
+      RaiseStopWith(kStopBadNumber, ContextAbout(StopTopic::kNumber, in.name), where);
+    }
+  }
   std::string token;
   while (token.size() < kTokenLimit && Fill(in, where) && ByteHere(in) > kBlank) {
     token.push_back(in.buffer[in.pos++]);

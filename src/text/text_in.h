@@ -41,16 +41,20 @@ struct TextIn {
   bool mayWait = false;      // fd is a pipe, FIFO, terminal or socket
   bool atStart = false;      // a file whose first bytes may still be a byte-order mark
   std::string name;          // the file's name as typed, for the message of a stop
+  // Blanks and control bytes that ReadReal skips before it stops with 106 (0: no limit), so that
+  // endless input with no number in it ends.
+  std::size_t blankLimit = 0;
 };
 
-// An empty name is the standard input; of a longer name the first 79 characters are used.
+// An empty name is the standard input.
 TextIn OpenRead(std::string_view name, Where where = Where::current());
 TextIn TextInFromLines(LineSource lines);
 TextIn TextInFromString(std::string text);
 
 // Skips blanks and control characters (line ends too), then reads one number token. End of data
 // before a token gives 0. A token of the wrong form or longer than 64 characters, or a value
-// beyond the range of Real, is stop 106; a value below the smallest magnitude reads as 0.
+// beyond the range of Real, is stop 106; a value below the smallest magnitude reads as 0. More
+// than in.blankLimit bytes skipped is stop 106 too.
 Real ReadReal(TextIn& in, Where where = Where::current());
 // Skips up to and including the next line end; stops in front of a Ctrl-Z.
 void DiscardLine(TextIn& in, Where where = Where::current());

@@ -1,15 +1,13 @@
 // Text output: text and numbers to a file, the standard output or memory.
 #include <cerrno>
-#include <cstdlib>
 #include <string>
 
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include "text/file_access.h"
+#include "os/file_access.h"
+#include "os/whole_file.h"
+#include "support/stop_context.h"
 #include "text/number_text.h"
-#include "text/stop_context.h"
 #include "text/text_out.h"
 
 namespace trafo {
@@ -30,55 +28,27 @@ void EndWrite(TextOut& out, Where where) {
   if (out.passOnEachWrite || out.buffer.size() >= kWriteBufferSize) PassOn(out, where);
 }
 
-// Whether the file just opened as `fd` under `path` may be replaced by renaming another file onto
-// the name: a regular file that is the name itself (no symbolic link), with no other hard link
-// that would go on showing the old text, and of this user (the new file would be this user's).
-bool MayReplace(int fd, const std::string& path, unsigned& mode) {
-  struct stat opened {};
-  struct stat named {};
-  if (fstat(fd, &opened) != 0 || lstat(path.c_str(), &named) != 0) return false;
-  if (!S_ISREG(opened.st_mode) || !S_ISREG(named.st_mode)) return false;
-  if (opened.st_dev != named.st_dev || opened.st_ino != named.st_ino) return false;
-  if (opened.st_nlink != 1 || opened.st_uid != geteuid()) return false;
-  mode = opened.st_mode & 0777;
-  return true;
-}
-
-// ".report.txt.XXXXXX" beside "report.txt", for mkstemp.
-std::string TemporaryPattern(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
-  return path.substr(0, base) + "." + path.substr(base) + ".XXXXXX";
-}
-
 // Writes the whole text into a temporary file beside the name and renames it onto the name. When
 // no temporary file can be made there (a folder without write permission, no descriptor left),
 // the text goes directly into the file opened at CreateWrite.
 void ReplaceWhole(TextOut& out, Where where) {
-  const std::string path = FileNamePrefix(out.name);
-  std::string temporary = TemporaryPattern(path);
-  const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) {
+  Temporary temporary;
+  if (MakeTemporary(out.name, out.mode, temporary) != 0) {
     PassOn(out, where);
     return;
   }
-  RememberTemporaryFile(temporary);
-  bool open = true;
   try {
-    fchmod(fd, static_cast<mode_t>(out.mode));  // failing, it keeps 0600: never wider
-    WriteOnce(fd, false, out.name, out.buffer, where);
-    open = false;
-    CloseDescriptor(fd, out.name, where);
-    if (rename(temporary.c_str(), path.c_str()) != 0) {
-      RaiseStopWith(errno, ContextAbout(StopTopic::kReplace, out.name), where);
+    WriteOnce(temporary.fd, false, out.name, out.buffer, where);
+    if (const int error = FinishTemporary(temporary); error != 0) {
+      RaiseStopWith(error, ContextAbout(StopTopic::kClose, out.name), where);
+    }
+    if (const int error = RenameTemporary(temporary, out.name); error != 0) {
+      RaiseStopWith(error, ContextAbout(StopTopic::kReplace, out.name), where);
     }
   } catch (...) {
-    if (open) ::close(fd);
-    unlink(temporary.c_str());
-    ForgetTemporaryFile();
+    DropTemporary(temporary);
     throw;
   }
-  ForgetTemporaryFile();
   out.buffer.clear();
 }
 
@@ -95,7 +65,7 @@ TextOut CreateWrite(std::string_view name, Where where) {
   out.fd = OpenFile(name, O_WRONLY | O_CREAT | O_TRUNC, where);
   out.ownsFd = true;
   out.name = name;
-  out.replace = MayReplace(out.fd, FileNamePrefix(name), out.mode);
+  out.replace = KindOfOpened(out.fd, out.name, out.mode) == TargetKind::kReplace;
   out.mayWait = !out.replace && MayWait(out.fd);
   return out;
 }

@@ -5,13 +5,12 @@
 // A failed create, write or close raises the run-time stop at the caller's statement with the
 // system's error number, and a write carried out only in part with 101.
 //
-// A regular file is replaced whole: CreateWrite creates (or empties) it at once, the text is kept
-// and written at CloseFile into a temporary file in the same folder, which is then renamed onto
-// the name; so a reader, or a second run writing the same name, only ever sees an empty or a
-// whole file. The temporary file takes the file's mode (0666 less the umask for a new one) and is
-// removed when the run ends before it is in place. The standard output, devices, FIFOs, a name
-// that is a symbolic link or has further hard links, a file of another owner, and a file beside
-// which no temporary file can be made are written directly instead.
+// A regular file is replaced whole (os/whole_file.h): CreateWrite creates (or empties) it at once,
+// the text is kept and written at CloseFile into a temporary file in the same folder, which is
+// then renamed onto the name; so a reader, or a second run writing the same name, only ever sees
+// an empty or a whole file. The standard output, devices, FIFOs, a name that is a symbolic link or
+// has further hard links, a file of another owner, and a file beside which no temporary file can
+// be made are written directly instead.
 #pragma once
 
 #include <string>

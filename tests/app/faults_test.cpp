@@ -136,19 +136,31 @@ TEST_F(Faults, FilesThatCannotBeUsedStopWithTheSystemsNumber) {
   if (!notRun.empty()) GTEST_SKIP() << "not run here: " << notRun;
 }
 
-TEST_F(Faults, OnlyTheFirst79CharactersOfANameAreUsed) {
-  const std::string name79(79, 'n');
-  WriteFile(dir.Path(name79), kSampleData);
-  const std::string typedReport = "report-" + std::string(90, 'r');
-  RunUpTo(name79 + "-ignored", typedReport);
-  ASSERT_TRUE(WaitFor(session, "Для выхода нажми любую клавишу ...")) << session.screen;
-  // The message repeats the name as typed; the file carries its first 79 characters.
-  EXPECT_NE(session.screen.find(typedReport), std::string::npos);
-  Type(session, "\r");
-  EXPECT_EQ(WaitExit(session), 0);
-  const std::string report = ReadFile(dir.Path(typedReport.substr(0, 79)));
-  EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 19) << "the whole report";
-  EXPECT_FALSE(std::filesystem::exists(dir.Path(typedReport)));
+TEST_F(Faults, ANameLongerThan79CharactersStopsWithENAMETOOLONG) {
+  const std::string data80(80, 'n');
+  WriteFile(dir.Path(data80.substr(0, 79)), kSampleData);
+  const std::string report80 = "report-" + std::string(73, 'r');
+  struct Row {
+    const char* what;
+    std::string data;
+    std::string report;
+  };
+  const Row rows[] = {
+      {"a data file's name", data80, ""},
+      {"a report's name", "data.txt", report80},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    RunUpTo(row.data, row.report);
+    EXPECT_TRUE(WaitFor(session, "Runtime error 036 at ")) << session.screen;
+    EXPECT_TRUE(WaitFor(session, "File name too long")) << session.screen;
+    EXPECT_EQ(WaitExit(session), 36);
+    EXPECT_TRUE(SameModes(TerminalModes(session), before));
+    Close(session);
+  }
+  // No file under a name the user did not type.
+  EXPECT_FALSE(std::filesystem::exists(dir.Path(report80.substr(0, 79))));
+  EXPECT_FALSE(std::filesystem::exists(dir.Path(report80)));
 }
 
 TEST_F(Faults, TerminalClosingEndsTheRun) {

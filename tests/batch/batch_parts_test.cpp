@@ -46,6 +46,13 @@ TEST(CommandLineNumbers, AreExactlyOneTokenOfTheDataFileReader) {
   }
 }
 
+std::vector<double> SweepValues(const std::string& name, const std::string& text) {
+  const Sweep sweep = ReadSweep(name, text);
+  std::vector<double> values;
+  for (long long k = 0; k < sweep.Count(); ++k) values.push_back(sweep.ValueAt(k));
+  return values;
+}
+
 TEST(SweepValues, IncludeBothEndsEvenlySpaced) {
   EXPECT_EQ(SweepValues("F", "50:400:8"),
             (std::vector<double>{50, 100, 150, 200, 250, 300, 350, 400}));

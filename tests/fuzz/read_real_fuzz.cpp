@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "text/file_access.h"
+#include "os/file_access.h"
 #include "text/number_text.h"
 #include "text/text_in.h"
 #include "text/text_out.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "os/file_access.h"
 #include "tests/testing/stop_code.h"
-#include "text/file_access.h"
 #include "text/number_text.h"
 #include "text/text_in.h"
 #include "text/text_out.h"

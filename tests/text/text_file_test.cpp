@@ -13,9 +13,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "os/file_access.h"
 #include "tests/testing/stop_code.h"
 #include "tests/testing/temp_dir.h"
-#include "text/file_access.h"
 #include "text/number_text.h"
 #include "text/text_in.h"
 #include "text/text_out.h"
@@ -226,40 +226,13 @@ TEST(ReadReal, ATokenLongerThan64CharactersIsStop106) {
   EXPECT_EQ(StopCode([&] { ReadReal(longer); }), kStopBadNumber);
 }
 
-TEST(FileNamePrefix, KeepsTheFirst79Characters) {
-  const std::string a79(79, 'a');
-  const std::string ya78 = [] {
-    std::string s;
-    for (int k = 0; k < 78; ++k) s += "я";
-    return s;
-  }();
-  struct Row {
-    std::string name;
-    std::string prefix;
-    const char* why;
-  };
-  const Row rows[] = {
-      {"report.txt", "report.txt", "a short name is kept"},
-      {a79, a79, "exactly 79 characters"},
-      {a79 + "bcd", a79, "cut after the 79th character"},
-      {ya78 + "яя", ya78 + "я", "two-byte characters count once"},
-      {std::string(78, 'a') + "€€", std::string(78, 'a') + "€", "the 79th character is kept whole"},
-      {std::string(78, 'a') + "\xFF\xFF", std::string(78, 'a') + "\xFF",
-       "a stray byte counts once"},
-      {"", "", "the empty name"},
-  };
-  for (const Row& row : rows) EXPECT_EQ(FileNamePrefix(row.name), row.prefix) << row.why;
-}
-
-TEST_F(TextFile, LongNameCreatesTheFileOfIts79Characters) {
-  const std::string prefix = Path("");
-  ASSERT_LT(prefix.size(), 70u);
-  const std::string name = prefix + std::string(79 - prefix.size(), 'r');
-  TextOut out = CreateWrite(name + "-cut-off.txt");
+TEST_F(TextFile, ALongNameIsTakenWhole) {
+  const std::string name = Path(std::string(200, 'r') + ".txt");
+  TextOut out = CreateWrite(name);
   WriteText(out, "kept");
   CloseFile(out);
   EXPECT_EQ(Get(name), "kept");
-  TextIn in = OpenRead(name + "-also-cut");
+  TextIn in = OpenRead(name);
   EXPECT_EQ(ReadLine(in), "kept");
   CloseFile(in);
 }

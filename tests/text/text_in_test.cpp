@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "text/file_access.h"
+#include "os/file_access.h"
 #include "text/number_text.h"
 #include "text/text_in.h"
 #include "text/text_out.h"

@@ -1,22 +1,17 @@
 // The system calls behind the text files.
-#include "text/file_access.h"
+#include "os/file_access.h"
 
-#include <atomic>
 #include <cerrno>
-#include <csignal>
-#include <cstring>
 #include <string>
 
 #include <fcntl.h>
-#include <limits.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "os/break_watch.h"
 #include "support/stop.h"
-#include "text/break_watch.h"
-#include "text/stop_context.h"
-#include "text/utf8.h"
+#include "support/stop_context.h"
 
 namespace trafo {
 namespace {
@@ -28,9 +23,6 @@ constexpr unsigned kReadsPerHangUpLook = 1024;
 
 bool gClosedAtStart[3] = {false, false, false};
 
-char gTemporary[PATH_MAX] = {};
-volatile std::sig_atomic_t gTemporarySet = 0;
-
 [[noreturn]] void FileStop(int code, StopTopic topic, std::string_view name, bool output,
                            Where where) {
   RaiseStopWith(code, ContextAbout(topic, name, output), where);
@@ -41,28 +33,10 @@ bool IsFifo(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
 }
 
-// A call interrupted by a signal: made again unless the signal was a break.
-void AfterInterruption() {
-  HonourBreak();
-}
-
 }  // namespace
 
-std::string FileNamePrefix(std::string_view name) {
-  Utf8Counter counter;
-  std::size_t characters = 0;
-  std::size_t end = 0;
-  for (; end < name.size(); ++end) {
-    if (StartsCharacter(counter, static_cast<unsigned char>(name[end]))) {
-      if (characters == kFileNameLimit) break;
-      ++characters;
-    }
-  }
-  return std::string(name.substr(0, end));
-}
-
 int OpenFile(std::string_view name, int flags, Where where) {
-  const std::string path = FileNamePrefix(name);
+  const std::string path(name);
   const bool writing = (flags & O_ACCMODE) != O_RDONLY;
   const StopTopic topic = writing ? StopTopic::kCreate : StopTopic::kOpenRead;
   // Non-blocking, so that a FIFO without its other side cannot hold the open where no break
@@ -78,7 +52,7 @@ int OpenFile(std::string_view name, int flags, Where where) {
     }
     const int error = errno;
     if (error == EINTR) {
-      AfterInterruption();
+      HonourBreak();  // made again unless the signal was a break
     } else if (error == ENXIO && writing && IsFifo(path)) {
       AwaitReady(WatchedTerminal(), 0, kReaderRetryMs);  // no reader yet: look again soon
     } else {
@@ -113,7 +87,7 @@ std::size_t ReadSome(int fd, bool mayWait, std::string_view name, char* data, st
     if (n >= 0) return static_cast<std::size_t>(n);
     const int error = errno;
     if (error == EINTR || error == EAGAIN) {
-      AfterInterruption();
+      HonourBreak();  // made again unless the signal was a break
     } else {
       FileStop(error, StopTopic::kRead, name, false, where);
     }
@@ -137,7 +111,7 @@ void WriteOnce(int fd, bool mayWait, std::string_view name, std::string_view byt
     }
     const int error = errno;
     if (error == EINTR || (error == EAGAIN && mayWait)) {
-      AfterInterruption();
+      HonourBreak();  // made again unless the signal was a break
     } else {
       FileStop(error, StopTopic::kWrite, name, true, where);
     }
@@ -162,27 +136,6 @@ void HoldClosedStandardDescriptors() {
 
 bool StandardDescriptorWasClosed(int fd) {
   return fd >= 0 && fd <= 2 && gClosedAtStart[fd];
-}
-
-void RememberTemporaryFile(const std::string& path) {
-  gTemporarySet = 0;  // a handler running now must not see a half-copied name
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  const std::size_t n = path.size() < sizeof gTemporary - 1 ? path.size() : sizeof gTemporary - 1;
-  std::memcpy(gTemporary, path.data(), n);
-  gTemporary[n] = '\0';
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  gTemporarySet = 1;
-}
-
-void ForgetTemporaryFile() {
-  gTemporarySet = 0;
-}
-
-void RemoveTemporaryFile() {
-  if (gTemporarySet != 0) {
-    ::unlink(gTemporary);
-    gTemporarySet = 0;
-  }
 }
 
 }  // namespace trafo

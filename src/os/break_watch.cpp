@@ -1,4 +1,4 @@
-#include "text/break_watch.h"
+#include "os/break_watch.h"
 
 #include <atomic>
 #include <cerrno>
@@ -11,8 +11,6 @@
 namespace trafo {
 namespace {
 
-std::atomic<int> gBreak{0};
-static_assert(std::atomic<int>::is_always_lock_free, "a signal handler writes it");
 std::atomic<int> gTerminal{-1};
 
 }  // namespace
@@ -28,19 +26,6 @@ SignalsBlocked::~SignalsBlocked() {
   pthread_sigmask(SIG_SETMASK, &open, nullptr);
 }
 
-void NoteBreak(BreakKind kind) {
-  int expected = 0;
-  gBreak.compare_exchange_strong(expected, static_cast<int>(kind), std::memory_order_relaxed);
-}
-
-BreakKind PendingBreak() {
-  return static_cast<BreakKind>(gBreak.load(std::memory_order_relaxed));
-}
-
-BreakKind TakeBreak() {
-  return static_cast<BreakKind>(gBreak.exchange(0, std::memory_order_relaxed));
-}
-
 void WatchTerminal(int fd) {
   gTerminal.store(fd, std::memory_order_relaxed);
 }
@@ -54,10 +39,6 @@ bool TerminalHungUp() {
   if (fd < 0) return false;
   pollfd p{fd, 0, 0};
   return poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
-}
-
-void HonourBreak() {
-  if (PendingBreak() != BreakKind::kNone) throw BreakRequest{};
 }
 
 void AwaitReady(int fd, short events, int timeoutMs) {

@@ -1,4 +1,4 @@
-#include "text/stop_context.h"
+#include "support/stop_context.h"
 
 #include <optional>
 #include <utility>

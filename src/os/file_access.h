@@ -15,14 +15,9 @@
 
 namespace trafo {
 
-inline constexpr std::size_t kFileNameLimit = 79;  // characters of a name the files use
-
-// The first 79 characters of a name (a UTF-8 character counts once).
-std::string FileNamePrefix(std::string_view name);
-
-// Opens the file of that name (its first 79 characters) with open(2) flags; mode 0666 less the
-// umask for a file created. The stop carries the system's error number. Opening a FIFO waits for
-// its other side without blocking the break; the descriptor is left in blocking mode.
+// Opens the file of that name with open(2) flags; mode 0666 less the umask for a file created. The
+// stop carries the system's error number. Opening a FIFO waits for its other side without blocking
+// the break; the descriptor is left in blocking mode.
 int OpenFile(std::string_view name, int flags, Where where);
 // Whether I/O on `fd` may wait for long (anything but a regular file or block device).
 bool MayWait(int fd);
@@ -40,11 +35,5 @@ void CloseDescriptor(int fd, std::string_view name, Where where);
 // stops with EBADF, as the closed descriptor would have.
 void HoldClosedStandardDescriptors();
 bool StandardDescriptorWasClosed(int fd);
-
-// The temporary file that a report or data file is being written into, removed should the run
-// end before it is put in place. RemoveTemporaryFile is async-signal-safe.
-void RememberTemporaryFile(const std::string& path);
-void ForgetTemporaryFile();
-void RemoveTemporaryFile();
 
 }  // namespace trafo

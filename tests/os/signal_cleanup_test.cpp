@@ -1,0 +1,138 @@
+// trafo-batch's outputs under signals and faults: nothing half-written is left, and an output that
+// would destroy an input or the other output is refused before anything is read or written.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/app/sample_data.h"
+#include "tests/testing/pty.h"
+#include "tests/testing/temp_dir.h"
+
+namespace trafo::testing {
+namespace {
+
+std::vector<std::string> Names(const TempDir& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+    names.push_back(e.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool AnyHidden(const TempDir& dir) {
+  const std::vector<std::string> names = Names(dir);
+  return std::any_of(names.begin(), names.end(), [](const std::string& n) { return n[0] == '.'; });
+}
+
+struct Ended {
+  int status = -1;
+  std::string err;
+};
+
+class BatchOutputs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (const std::string why = PseudoTerminalsMissing(); !why.empty()) GTEST_SKIP() << why;
+    WriteFile(dir.Path("data.txt"), kSampleData);
+    WriteFile(dir.Path("old.csv"), "old\n");
+  }
+  PtySession Start(const std::vector<std::string>& arguments) {
+    Launch launch;
+    launch.program = TRAFO_BATCH_BINARY;
+    launch.arguments = arguments;
+    launch.workdir = dir.path();
+    launch.stderrPath = err.Path("stderr");
+    return StartLaunch(launch);
+  }
+  Ended RunToEnd(const std::vector<std::string>& arguments) {
+    PtySession session = Start(arguments);
+    Ended run;
+    run.status = WaitExit(session);
+    Close(session);
+    run.err = ReadFile(err.Path("stderr"));
+    return run;
+  }
+  TempDir dir;
+  TempDir err;  // the standard error, outside the folder whose names the tests compare
+};
+
+TEST_F(BatchOutputs, EveryEndingSignalRemovesTheTemporaries) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1, SIGALRM}) {
+    SCOPED_TRACE(strsignal(signal));
+    const std::vector<std::string> before = Names(dir);
+    PtySession session =
+        Start({"-t", "shell", "-c", "mass", "-j", "1", "--sweep", "F=50:2000:100000", "-f", "csv",
+               "-o", "old.csv", "--plot", "chart.svg", "data.txt"});
+    ASSERT_TRUE(WaitUntil([&] { return AnyHidden(dir); }, milliseconds(10000)));
+    kill(session.pid, signal);
+    EXPECT_EQ(WaitExit(session), 128 + signal);
+    Close(session);
+    EXPECT_EQ(Names(dir), before);
+    EXPECT_EQ(ReadFile(dir.Path("old.csv")), "old\n");
+  }
+}
+
+TEST_F(BatchOutputs, AnOutputThatFailsLeavesTheOtherAsItWas) {
+  mkdir(dir.Path("folder").c_str(), 0755);
+  const std::vector<std::string> before = Names(dir);
+  const Ended run = RunToEnd({"-t", "shell", "-c", "mass", "--sweep", "F=50:400:3", "-f", "csv",
+                              "-o", "old.csv", "--plot", "folder", "data.txt"});
+  EXPECT_EQ(run.status, 74);
+  EXPECT_NE(run.err.find("trafo-batch: folder: Is a directory"), std::string::npos) << run.err;
+  EXPECT_EQ(ReadFile(dir.Path("old.csv")), "old\n");
+  EXPECT_EQ(Names(dir), before);
+}
+
+TEST_F(BatchOutputs, AnOutputThatIsAnInputOrTheOtherOutputIsAUsageError) {
+  symlink("data.txt", dir.Path("alias.txt").c_str());
+  const std::vector<std::string> sweep = {"--sweep", "F=50:400:3"};
+  struct Row {
+    const char* what;
+    std::vector<std::string> outputs;
+  };
+  const Row rows[] = {
+      {"the data file itself", {"-o", "data.txt"}},
+      {"the data file by another spelling", {"-o", "./data.txt"}},
+      {"a link to the data file", {"-o", "alias.txt"}},
+      {"the chart on the data file", {"-o", "out.csv", "--plot", "data.txt"}},
+      {"the chart on the output by another spelling", {"-o", "a.svg", "--plot", "./a.svg"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const std::vector<std::string> before = Names(dir);
+    std::vector<std::string> args = {"-t", "shell", "-c", "mass", "-f", "csv"};
+    args.insert(args.end(), sweep.begin(), sweep.end());
+    args.insert(args.end(), row.outputs.begin(), row.outputs.end());
+    args.push_back("data.txt");
+    const Ended run = RunToEnd(args);
+    EXPECT_EQ(run.status, 64);
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_EQ(ReadFile(dir.Path("data.txt")), kSampleData);
+    EXPECT_EQ(Names(dir), before);
+  }
+}
+
+TEST_F(BatchOutputs, ControlCharactersInMessagesAreEscaped) {
+  const Ended run =
+      RunToEnd({"-t", "shell", "-c", "mass", "--set", "Ko=\x1b]0;title\x07", "data.txt"});
+  EXPECT_EQ(run.status, 64);
+  EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("\\x1b]0;title\\x07"), std::string::npos) << run.err;
+}
+
+TEST_F(BatchOutputs, ANameOfTheSystemsFullLengthIsWritten) {
+  const std::string name(255, 'n');
+  const Ended run = RunToEnd({"-t", "shell", "-c", "mass", "-f", "csv", "-o", name, "data.txt"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_GT(ReadFile(dir.Path(name)).size(), 100u);
+}
+
+}  // namespace
+}  // namespace trafo::testing
