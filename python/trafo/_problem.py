@@ -57,7 +57,7 @@ class Problem:
     def __init__(self, **values):
         unknown = [name for name in values if name not in _INDEX]
         if unknown:
-            raise TypeError(f"Problem() got unknown names {', '.join(unknown)} "
+            raise TypeError(f"Problem() got an unknown name {', '.join(map(repr, unknown))} "
                             f"(the names: {' '.join(_NAMES)})")
         missing = [name for name in _NAMES if name not in values]
         if missing:
@@ -116,7 +116,9 @@ class Problem:
 
 
 def _value_property(k, name, unit):
-    return property(lambda self: self._values[k], doc=f"{name}" + (f", {unit}" if unit else ""))
+    shown = f"{name} ({unit})" if unit else name
+    return property(lambda self: self._values[k],
+                    doc=f"{shown}: a value of the problem; see help(trafo.Problem)")
 
 
 for _k, (_name, _unit) in enumerate(_core.INPUTS):
