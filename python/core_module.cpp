@@ -40,8 +40,8 @@ StopInfo InfoOf(const RuntimeStop& stop) {
 const batch::SearchMethod& SearchNamed(const std::string& name) {
   const batch::SearchMethod* method = batch::FindSearchMethod(name);
   if (method == nullptr) {
-    throw py::value_error("search: unknown search '" + name + "' (known: " +
-                          batch::SearchMethodNames() + ")");
+    throw py::value_error("search: unknown search '" + name +
+                          "' (known: " + batch::SearchMethodNames() + ")");
   }
   return *method;
 }
@@ -127,8 +127,8 @@ DesignRecord DesignOne(const ProblemValues& values, const std::string& file, int
 
 py::dict SweepAll(const std::vector<std::pair<ProblemValues, std::string>>& problems,
                   const std::vector<int>& types, const std::vector<int>& criteria,
-               const std::vector<std::pair<int, std::vector<double>>>& sweeps,
-               const std::string& search, int jobs) {
+                  const std::vector<std::pair<int, std::vector<double>>>& sweeps,
+                  const std::string& search, int jobs) {
   PlanOfProblems source;
   for (const auto& [values, file] : problems) source.Add(values, file);
   for (const int type : types) source.options.types.push_back(static_cast<TransformerType>(type));
@@ -202,10 +202,8 @@ PYBIND11_MODULE(_core, m) {
 
   py::class_<DesignRecord>(m, "DesignRecord")
       .def_property_readonly("stop", &StopOf)
-      .def_property_readonly("fields",
-                             [](const DesignRecord& r) {
-                               return FieldDict(batch::FieldValues(r.outcome));
-                             })
+      .def_property_readonly(
+          "fields", [](const DesignRecord& r) { return FieldDict(batch::FieldValues(r.outcome)); })
       .def("report_cp866", &ReportCp866)
       .def("report_text", &ReportText);
 

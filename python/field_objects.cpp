@@ -15,8 +15,8 @@ using Kind = batch::FieldValue::Kind;
 // Texts carry the bytes trafo-batch writes; a file name that is not UTF-8 keeps its bytes as
 // Python's file system names do.
 py::str TextObject(const std::string& text) {
-  PyObject* object = PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()),
-                                          "surrogateescape");
+  PyObject* object =
+      PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "surrogateescape");
   if (object == nullptr) throw py::error_already_set();
   return py::reinterpret_steal<py::str>(object);
 }
@@ -57,8 +57,8 @@ void ColumnTable::Append(const std::vector<batch::FieldValue>& row) {
       case Kind::kMissing:
         break;
       case Kind::kText: {
-        const auto [at, added] =
-            column.textIndex.try_emplace(value.text, static_cast<std::int64_t>(column.texts.size()));
+        const auto [at, added] = column.textIndex.try_emplace(
+            value.text, static_cast<std::int64_t>(column.texts.size()));
         if (added) column.texts.push_back(value.text);
         cell = at->second;
         break;
@@ -136,7 +136,8 @@ py::object ColumnTable::ArrayOf(const Column& column) const {
 py::dict ColumnTable::Arrays() const {
   const std::vector<std::string>& names = batch::FieldNames();
   py::dict arrays;
-  for (std::size_t k = 0; k < columns_.size(); ++k) arrays[py::str(names[k])] = ArrayOf(columns_[k]);
+  for (std::size_t k = 0; k < columns_.size(); ++k)
+    arrays[py::str(names[k])] = ArrayOf(columns_[k]);
   return arrays;
 }
 

@@ -25,7 +25,8 @@ std::string StopMeaning(int code) {
       break;
   }
   // Below the codes of the program's own faults lie the system's error numbers.
-  return code > 0 && code < kStopPartialWrite ? std::strerror(code) : "stop " + std::to_string(code);
+  return code > 0 && code < kStopPartialWrite ? std::strerror(code)
+                                              : "stop " + std::to_string(code);
 }
 
 }  // namespace trafo::python

@@ -37,9 +37,16 @@ def pytest_unconfigure(config):
 
 
 @pytest.fixture
-def data_file(tmp_path):
+def folder(tmp_path_factory):
+    """A private folder of a short name (the file layer uses the first 79 characters of a name),
+    removed with the rest when the run ends."""
+    return tmp_path_factory.mktemp("t")
+
+
+@pytest.fixture
+def data_file(folder):
     """The sample data file, as trafo saves it."""
-    path = tmp_path / "data.txt"
+    path = folder / "data.txt"
     path.write_bytes(SAMPLE_DATA)
     return path
 

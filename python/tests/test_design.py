@@ -53,11 +53,11 @@ def random_problem(rng):
         y_hi=rng.uniform(2, 5), z_lo=0.3, z_hi=rng.uniform(2, 5))
 
 
-def test_random_problems_design_as_trafo_batch_designs_their_files(batch, tmp_path):
+def test_random_problems_design_as_trafo_batch_designs_their_files(batch, folder):
     rng = random.Random(21)
     paths = []
     for k in range(12):
-        paths.append(tmp_path / f"p{k}.txt")
+        paths.append(folder / f"p{k}.txt")
         random_problem(rng).write_data_file(paths[-1])
     problems = [trafo.read_data_file(p) for p in paths]
     header, rows = read_csv(batch("-t", "shell,toroid", "-c", "mass,volume", "-f", "csv", *paths,
@@ -82,13 +82,13 @@ def test_random_problems_design_as_trafo_batch_designs_their_files(batch, tmp_pa
     (dict(Ko=-0.3), 207),        # the root of a negative number
     (dict(AF=60, b_lo=0.01, b_hi=0.02), 205),
 ])
-def test_a_stop_is_an_exception_with_trafo_batchs_code(batch, tmp_path, data_file, changes, code):
+def test_a_stop_is_an_exception_with_trafo_batchs_code(batch, folder, data_file, changes, code):
     problem = trafo.read_data_file(data_file).replace(**changes)
     with pytest.raises(trafo.DesignStop) as stop:
         trafo.design(problem)
     assert stop.value.code == code and stop.value.explanation
     assert str(stop.value).startswith(f"stop {code}: ")
-    path = tmp_path / "stop.txt"
+    path = folder / "stop.txt"
     problem.write_data_file(path)
     assert batch("-t", "shell", "-c", "mass", "--encoding", "cp866", path, status=code) == (
         stop.value.stop_line.encode() + b"\r\n")

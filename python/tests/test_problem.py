@@ -69,31 +69,31 @@ def test_values_keep_to_trafos_number_range():
     assert (problem.Fn, math.copysign(1, problem.Fv), problem.Pg) == (0.0, 1.0, 1.7e38)
 
 
-def test_the_data_file_round_trip_is_byte_identical(data_file, tmp_path):
-    out = tmp_path / "saved.txt"
+def test_the_data_file_round_trip_is_byte_identical(data_file, folder):
+    out = folder / "saved.txt"
     trafo.read_data_file(data_file).write_data_file(out)
     assert out.read_bytes() == SAMPLE_DATA
     trafo.Problem(**SAMPLE).write_data_file(str(out))
     assert out.read_bytes() == SAMPLE_DATA
 
 
-def test_saved_values_read_back_to_eleven_digits(tmp_path):
+def test_saved_values_read_back_to_eleven_digits(folder):
     # The file keeps 11 significant digits; a negative upper bound gets a blank before it.
     problem = trafo.Problem(**SAMPLE).replace(Pg=123.456789012345, x_lo=-2.5, x_hi=-0.125)
-    path = tmp_path / "p.txt"
+    path = folder / "p.txt"
     problem.write_data_file(path)
     lines = path.read_bytes().split(b"\r\n")
     assert lines[4] == b" 1.2345678901E+02" and lines[20] == b"-2.5000000000E+00 -1.2500000000E-01"
     again = trafo.read_data_file(path)
     assert again.Pg == 123.45678901 and (again.x_lo, again.x_hi) == (-2.5, -0.125)
-    again.write_data_file(tmp_path / "q.txt")
-    assert (tmp_path / "q.txt").read_bytes() == path.read_bytes()
+    again.write_data_file(folder / "q.txt")
+    assert (folder / "q.txt").read_bytes() == path.read_bytes()
 
 
-def test_a_hand_written_file_reads_as_trafo_reads_it(tmp_path):
+def test_a_hand_written_file_reads_as_trafo_reads_it(folder):
     lines = [f"{v}   comment" for v in list(SAMPLE.values())[:18]]
     lines += [f"{SAMPLE[k + '_lo']} {SAMPLE[k + '_hi']}" for k in "bjxyz"]
-    path = tmp_path / "hand.txt"
+    path = folder / "hand.txt"
     path.write_text("\ufeff" + "\n".join(lines) + "\n", encoding="utf-8")
     assert trafo.read_data_file(path) == trafo.Problem(**SAMPLE)
     # Values missing at the end read as 0.
@@ -102,15 +102,15 @@ def test_a_hand_written_file_reads_as_trafo_reads_it(tmp_path):
     assert (short.Ko, short.Kc, short.F, short.z_hi) == (0.3, 0.95, 0.0, 0.0)
 
 
-def test_file_faults(tmp_path):
+def test_file_faults(folder):
     with pytest.raises(FileNotFoundError) as missing:
-        trafo.read_data_file(tmp_path / "nosuch.txt")
-    assert missing.value.errno == 2 and missing.value.filename == str(tmp_path / "nosuch.txt")
+        trafo.read_data_file(folder / "nosuch.txt")
+    assert missing.value.errno == 2 and missing.value.filename == str(folder / "nosuch.txt")
     with pytest.raises(IsADirectoryError):
-        trafo.read_data_file(tmp_path)
+        trafo.read_data_file(folder)
     with pytest.raises(FileNotFoundError):
-        trafo.Problem(**SAMPLE).write_data_file(tmp_path / "no" / "such.txt")
-    bad = tmp_path / "bad.txt"
+        trafo.Problem(**SAMPLE).write_data_file(folder / "no" / "such.txt")
+    bad = folder / "bad.txt"
     bad.write_text("0,3\n")
     with pytest.raises(trafo.DesignStop) as stop:
         trafo.read_data_file(bad)

@@ -58,7 +58,7 @@ def test_the_result_is_the_same_for_every_number_of_jobs(data_file):
                    for k in one)
 
 
-def test_several_problems_are_designed_in_turn(tmp_path, data_file):
+def test_several_problems_are_designed_in_turn(data_file):
     first = trafo.read_data_file(data_file)
     second = first.replace(Pg=1000)
     columns = trafo.sweep([first, second], type="shell,toroid", sweep={"F": [50, 400]})
