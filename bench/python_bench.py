@@ -9,7 +9,8 @@
    design alone: the C++ benchmark WholeDesign/shell when BUILD/../bench/bench/trafo_bench exists
    (cmake --preset bench), else trafo-batch's processor time per design of 2,048 equal designs at
    -j 1. The difference is the call's overhead.
-Run it on an otherwise idle machine; the figures are medians of several runs.
+Run it on an otherwise idle machine; the figures are medians of several runs, the sweeps'
+alternating between the two.
 """
 
 import json
@@ -60,8 +61,12 @@ def main():
         options = ["-t", "shell,toroid", "-c", "mass,volume", "-f", "csv", "--sweep",
                    "F=50:2000:256"]
         for jobs in (1, JOBS):
-            python = median_wall(lambda: trafo.sweep(problem, jobs=jobs, **sweep))
-            program = median_wall(lambda: batch("-j", str(jobs), *options, data))
+            # One of each in turn, so that a change of the machine's load falls on both alike.
+            pairs = [(median_wall(lambda: trafo.sweep(problem, jobs=jobs, **sweep), 1),
+                      median_wall(lambda: batch("-j", str(jobs), *options, data), 1))
+                     for _ in range(RUNS)]
+            python = statistics.median(p for p, _ in pairs)
+            program = statistics.median(b for _, b in pairs)
             print(f"1,024 designs at -j {jobs}: trafo.sweep {python * 1000:.1f} ms, trafo-batch "
                   f"{program * 1000:.1f} ms: {100 * (python / program - 1):+.1f} %")
 
