@@ -106,3 +106,23 @@ def test_the_problem_must_be_problems(data_file):
     for wrong in (None, [], [trafo.read_data_file(data_file), 3], "data.txt"):
         with pytest.raises(TypeError, match="problem must be a trafo.Problem"):
             trafo.sweep(wrong)
+
+
+def test_sweeps_of_several_python_threads_do_not_mix(data_file):
+    import threading
+    problem = trafo.read_data_file(data_file)
+    arguments = [dict(type="shell", sweep={"F": "50:2000:24"}),
+                 dict(type="toroid", criterion="volume", sweep={"t_max": "30:90:24"})]
+    alone = [trafo.sweep(problem, jobs=2, **a) for a in arguments]
+    together = [None, None]
+
+    def run(k):
+        together[k] = trafo.sweep(problem, jobs=2, **arguments[k])
+
+    threads = [threading.Thread(target=run, args=(k,)) for k in range(2)]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+    for a, b in zip(alone, together):
+        assert all(numpy.array_equal(a[k], b[k], equal_nan=a[k].dtype != object) for k in a)
