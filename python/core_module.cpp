@@ -1,0 +1,223 @@
+// trafo._core: the C++ side of the package trafo. The package checks the arguments and gives the
+// objects their Python form; this module designs with trafo-batch's own plan, fields and reports.
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "batch/command_line.h"
+#include "batch/design_plan.h"
+#include "batch/input_names.h"
+#include "batch/report_text.h"
+#include "batch/search_methods.h"
+#include "batch/table_fields.h"
+#include "field_objects.h"
+#include "io/data_file.h"
+#include "problem_values.h"
+#include "stop_meaning.h"
+#include "support/real.h"
+#include "support/stop.h"
+#include "sweep_run.h"
+#include "text/charset.h"
+
+namespace trafo::python {
+namespace {
+
+using namespace pybind11::literals;
+
+// A stop as the package raises it: the code and trafo's stop line without its line end.
+using StopInfo = std::optional<std::pair<int, std::string>>;
+
+StopInfo InfoOf(const RuntimeStop& stop) {
+  std::string line = StopMessage(stop);
+  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+  return std::make_pair(stop.code, line);
+}
+
+const batch::SearchMethod& SearchNamed(const std::string& name) {
+  const batch::SearchMethod* method = batch::FindSearchMethod(name);
+  if (method == nullptr) {
+    throw py::value_error("search: unknown search '" + name +
+                          "' (known: " + batch::SearchMethodNames() + ")");
+  }
+  return *method;
+}
+
+// The plan of trafo-batch for problems given by value instead of by data file.
+struct PlanOfProblems {
+  batch::BatchOptions options;
+  batch::Plan plan;
+
+  PlanOfProblems() = default;
+  PlanOfProblems(const PlanOfProblems&) = delete;
+  PlanOfProblems& operator=(const PlanOfProblems&) = delete;
+
+  void Add(const ProblemValues& values, std::string file) {
+    batch::DataSet data;
+    data.name = std::move(file);
+    data.problem = ProblemOf(values, TransformerType::kToroidal, Criterion::kVolume);
+    options.files.push_back(data.name);
+    plan.data.push_back(std::move(data));
+  }
+  // Counts the designs once everything is added.
+  void Finish() {
+    plan.options = &options;
+    long long count = 1;
+    const auto multiply = [&count](std::size_t factor) {
+      if (factor == 0 || count > batch::kMaxDesigns / static_cast<long long>(factor)) {
+        throw py::value_error("sweep: more than " + std::to_string(batch::kMaxDesigns) +
+                              " designs");
+      }
+      count *= static_cast<long long>(factor);
+    };
+    multiply(plan.data.size());
+    multiply(options.types.size());
+    multiply(options.criteria.size());
+    for (const batch::Sweep& sweep : options.sweeps) multiply(static_cast<std::size_t>(sweep.Count()));
+    plan.count = count;
+  }
+};
+
+// One design, kept for its report.
+struct DesignRecord {
+  std::unique_ptr<PlanOfProblems> source;
+  batch::Outcome outcome;
+};
+
+StopInfo StopOf(const DesignRecord& r) {
+  return r.outcome.stop ? InfoOf(*r.outcome.stop) : StopInfo();
+}
+
+py::bytes ReportCp866(const DesignRecord& r) {
+  return py::bytes(batch::Cp866Report(r.outcome));
+}
+
+// The report as trafo-batch writes it in a UTF-8 locale.
+py::str ReportText(const DesignRecord& r) {
+  std::string text;
+  {
+    const std::string cp866 = batch::Cp866Report(r.outcome);
+    const Cp866Conversion conversion = OpenCp866Conversion("UTF-8");
+    text = batch::Converted(batch::LocaleText{&conversion}, cp866);
+  }
+  return py::str(text);
+}
+
+DesignRecord DesignOne(const ProblemValues& values, const std::string& file, int type,
+                       int criterion, const std::string& search) {
+  auto source = std::make_unique<PlanOfProblems>();
+  source->Add(values, file);
+  source->options.types = {static_cast<TransformerType>(type)};
+  source->options.criteria = {static_cast<Criterion>(criterion)};
+  source->options.search = &SearchNamed(search);
+  source->options.jobs = 1;
+  source->Finish();
+  DesignRecord record;
+  record.outcome = RunDesign(source->plan);
+  record.source = std::move(source);
+  return record;
+}
+
+py::dict SweepAll(const std::vector<std::pair<ProblemValues, std::string>>& problems,
+                  const std::vector<int>& types, const std::vector<int>& criteria,
+                  const std::vector<std::pair<int, std::vector<double>>>& sweeps,
+                  const std::string& search, int jobs) {
+  PlanOfProblems source;
+  for (const auto& [values, file] : problems) source.Add(values, file);
+  for (const int type : types) source.options.types.push_back(static_cast<TransformerType>(type));
+  for (const int criterion : criteria) {
+    source.options.criteria.push_back(static_cast<Criterion>(criterion));
+  }
+  for (const auto& [input, values] : sweeps) {
+    batch::Sweep sweep;
+    sweep.input = input;
+    sweep.listed = values;
+    source.options.sweeps.push_back(std::move(sweep));
+  }
+  source.options.search = &SearchNamed(search);
+  source.options.jobs = jobs;
+  source.Finish();
+  return RunSweep(source.plan, jobs).Arrays();
+}
+
+std::pair<std::optional<ProblemValues>, StopInfo> ReadValues(const std::string& path) {
+  Problem problem;
+  try {
+    py::gil_scoped_release release;
+    ReadDataFile(problem, path);
+  } catch (const RuntimeStop& stop) {
+    return {std::nullopt, InfoOf(stop)};
+  }
+  return {ValuesOf(problem), std::nullopt};
+}
+
+StopInfo WriteValues(const ProblemValues& values, const std::string& path) {
+  const Problem problem = ProblemOf(values, TransformerType::kToroidal, Criterion::kVolume);
+  try {
+    py::gil_scoped_release release;
+    SaveDataFile(problem, path);
+  } catch (const RuntimeStop& stop) {
+    return InfoOf(stop);
+  }
+  return std::nullopt;
+}
+
+std::vector<double> SweepValuesOf(const std::string& name, const std::string& text) {
+  try {
+    const batch::Sweep sweep = batch::ReadSweep(name, text);
+    std::vector<double> values;
+    values.reserve(static_cast<std::size_t>(sweep.Count()));
+    for (long long k = 0; k < sweep.Count(); ++k) values.push_back(sweep.ValueAt(k));
+    return values;
+  } catch (const batch::UsageError& e) {
+    throw py::value_error("sweep: " + e.message);
+  }
+}
+
+}  // namespace
+}  // namespace trafo::python
+
+PYBIND11_MODULE(_core, m) {
+  namespace py = pybind11;
+  using namespace trafo;
+  using namespace trafo::python;
+  m.doc() = "The C++ side of the package trafo; use the package.";
+
+  py::list inputs;
+  for (const batch::InputName& input : batch::kInputNames) {
+    inputs.append(py::make_tuple(std::string(input.name), std::string(input.unit)));
+  }
+  m.attr("INPUTS") = inputs;
+  m.attr("FIELDS") = batch::FieldNames();
+  py::dict types, criteria;
+  for (const TransformerType t : {TransformerType::kShell, TransformerType::kToroidal}) {
+    types[py::str(std::string(batch::TypeName(t)))] = static_cast<int>(t);
+  }
+  for (const Criterion c : {Criterion::kMass, Criterion::kVolume}) {
+    criteria[py::str(std::string(batch::CriterionName(c)))] = static_cast<int>(c);
+  }
+  m.attr("TYPES") = types;
+  m.attr("CRITERIA") = criteria;
+  m.attr("SEARCHES") = batch::SearchMethodNames();
+  m.attr("MAX_REAL") = kMaxReal;
+  m.attr("MIN_REAL") = kMinReal;
+
+  py::class_<DesignRecord>(m, "DesignRecord")
+      .def_property_readonly("stop", &StopOf)
+      .def_property_readonly(
+          "fields", [](const DesignRecord& r) { return FieldDict(batch::FieldValues(r.outcome)); })
+      .def("report_cp866", &ReportCp866)
+      .def("report_text", &ReportText);
+
+  m.def("design", &DesignOne, "values"_a, "file"_a, "type"_a, "criterion"_a, "search"_a);
+  m.def("sweep", &SweepAll, "problems"_a, "types"_a, "criteria"_a, "sweeps"_a, "search"_a,
+        "jobs"_a);
+  m.def("read_data_file", &ReadValues, "path"_a);
+  m.def("write_data_file", &WriteValues, "values"_a, "path"_a);
+  m.def("sweep_values", &SweepValuesOf, "name"_a, "text"_a);
+  m.def("stop_meaning", &StopMeaning, "code"_a);
+  m.def("processor_count", &batch::ProcessorCount);
+}

@@ -1,0 +1,144 @@
+#include "field_objects.h"
+
+#include <pybind11/numpy.h>
+
+#include <bit>
+#include <cmath>
+
+using namespace pybind11::literals;
+
+namespace trafo::python {
+namespace {
+
+using Kind = batch::FieldValue::Kind;
+
+// Texts carry the bytes trafo-batch writes; a file name that is not UTF-8 keeps its bytes as
+// Python's file system names do.
+py::str TextObject(const std::string& text) {
+  PyObject* object =
+      PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "surrogateescape");
+  if (object == nullptr) throw py::error_already_set();
+  return py::reinterpret_steal<py::str>(object);
+}
+
+}  // namespace
+
+py::object FieldObject(const batch::FieldValue& value) {
+  switch (value.kind) {
+    case Kind::kMissing:
+      return py::none();
+    case Kind::kText:
+      return TextObject(value.text);
+    case Kind::kNumber:
+      return py::float_(value.number);
+    case Kind::kInteger:
+      return py::int_(value.integer);
+  }
+  return py::none();
+}
+
+py::dict FieldDict(const std::vector<batch::FieldValue>& values) {
+  const std::vector<std::string>& names = batch::FieldNames();
+  py::dict fields;
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    fields[py::str(names[k])] = FieldObject(values[k]);
+  }
+  return fields;
+}
+
+ColumnTable::ColumnTable() : columns_(batch::FieldNames().size()) {}
+
+void ColumnTable::Append(const std::vector<batch::FieldValue>& row) {
+  for (std::size_t k = 0; k < columns_.size(); ++k) {
+    Column& column = columns_[k];
+    const batch::FieldValue& value = row[k];
+    std::int64_t cell = 0;
+    switch (value.kind) {
+      case Kind::kMissing:
+        break;
+      case Kind::kText: {
+        const auto [at, added] = column.textIndex.try_emplace(
+            value.text, static_cast<std::int64_t>(column.texts.size()));
+        if (added) column.texts.push_back(value.text);
+        cell = at->second;
+        break;
+      }
+      case Kind::kNumber:
+        cell = std::bit_cast<std::int64_t>(value.number);
+        break;
+      case Kind::kInteger:
+        cell = value.integer;
+        break;
+    }
+    column.kinds.push_back(value.kind);
+    column.cells.push_back(cell);
+  }
+}
+
+py::object ColumnTable::ArrayOf(const Column& column) const {
+  bool text = false, number = false, missing = false;
+  for (const Kind kind : column.kinds) {
+    text |= kind == Kind::kText;
+    number |= kind == Kind::kNumber;
+    missing |= kind == Kind::kMissing;
+  }
+  const std::size_t rows = column.kinds.size();
+  if (text) {
+    std::vector<py::object> pooled;
+    for (const std::string& t : column.texts) pooled.push_back(TextObject(t));
+    py::list cells(rows);
+    for (std::size_t r = 0; r < rows; ++r) {
+      const std::int64_t cell = column.cells[r];
+      switch (column.kinds[r]) {
+        case Kind::kMissing:
+          cells[r] = py::none();
+          break;
+        case Kind::kText:
+          cells[r] = pooled[static_cast<std::size_t>(cell)];
+          break;
+        case Kind::kNumber:
+          cells[r] = py::float_(std::bit_cast<double>(cell));
+          break;
+        case Kind::kInteger:
+          cells[r] = py::int_(cell);
+          break;
+      }
+    }
+    py::array objects = py::module_::import("numpy").attr("empty")(rows, "dtype"_a = "object");
+    objects[py::slice(0, static_cast<py::ssize_t>(rows), 1)] = cells;
+    return objects;
+  }
+  if (!number && !missing) {
+    py::array_t<std::int64_t> integers(static_cast<py::ssize_t>(rows));
+    std::int64_t* out = integers.mutable_data();
+    for (std::size_t r = 0; r < rows; ++r) out[r] = column.cells[r];
+    return integers;
+  }
+  py::array_t<double> numbers(static_cast<py::ssize_t>(rows));
+  double* out = numbers.mutable_data();
+  for (std::size_t r = 0; r < rows; ++r) {
+    const std::int64_t cell = column.cells[r];
+    switch (column.kinds[r]) {
+      case Kind::kNumber:
+        out[r] = std::bit_cast<double>(cell);
+        break;
+      case Kind::kInteger:
+        out[r] = static_cast<double>(cell);
+        break;
+      default:
+        out[r] = std::nan("");
+        break;
+    }
+  }
+  return numbers;
+}
+
+py::dict ColumnTable::Arrays() const {
+  const std::vector<std::string>& names = batch::FieldNames();
+  py::dict arrays;
+  for (std::size_t k = 0; k < columns_.size(); ++k)
+    arrays[py::str(names[k])] = ArrayOf(columns_[k]);
+  return arrays;
+}
+
+}  // namespace trafo::python

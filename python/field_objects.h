@@ -1,0 +1,46 @@
+// The fields of trafo-batch's CSV and JSON rows as Python objects: one design as a dict, a sweep
+// as numpy columns. The field list is trafo-batch's own, so both stay the same as it grows.
+#pragma once
+
+#include <pybind11/pybind11.h>
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "batch/table_fields.h"
+
+namespace trafo::python {
+
+namespace py = pybind11;
+
+// One value: None where the CSV field is empty, else a str, float or int.
+py::object FieldObject(const batch::FieldValue& value);
+
+// The fields of one design, in the order of the CSV's columns.
+py::dict FieldDict(const std::vector<batch::FieldValue>& values);
+
+// The rows of a sweep, kept compactly by column while the designs come (without Python), and
+// turned into numpy arrays at the end.
+class ColumnTable {
+ public:
+  ColumnTable();
+  void Append(const std::vector<batch::FieldValue>& row);
+  // Name to array, in the order of the CSV's columns. A column of numbers is float64 (NaN where
+  // empty); of whole numbers int64, or float64 with NaN when a row has none; of texts an object
+  // array of str (None where empty).
+  py::dict Arrays() const;
+
+ private:
+  struct Column {
+    std::vector<batch::FieldValue::Kind> kinds;
+    std::vector<std::int64_t> cells;  // the double's bits, the integer or the text's index
+    std::vector<std::string> texts;
+    std::unordered_map<std::string, std::int64_t> textIndex;
+  };
+  py::object ArrayOf(const Column& column) const;
+  std::vector<Column> columns_;
+};
+
+}  // namespace trafo::python

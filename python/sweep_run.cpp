@@ -1,0 +1,92 @@
+#include "sweep_run.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+#include "batch/ordered_runner.h"
+#include "support/stop.h"
+
+namespace trafo::python {
+namespace {
+
+// Python's signal handlers run only when the interpreter is asked; this often, a break shows
+// within a few designs' time.
+constexpr std::chrono::milliseconds kSignalLook{10};
+
+// The designs not begun when a run is broken off.
+struct Dropped {};
+
+// A break request of the libraries (none is made while Python owns the signals) is Python's.
+[[noreturn]] void ThrowAsKeyboardInterrupt() {
+  PyErr_SetNone(PyExc_KeyboardInterrupt);
+  throw py::error_already_set();
+}
+
+}  // namespace
+
+ColumnTable RunSweep(const batch::Plan& plan, int jobs) {
+  ColumnTable table;
+  std::atomic<bool> dropping{false};
+  std::mutex mutex;
+  std::condition_variable ended;
+  bool done = false;
+  std::exception_ptr error;
+  bool interrupted = false;
+  {
+    py::gil_scoped_release release;
+    std::thread driver([&] {
+      try {
+        batch::RunInOrder<std::vector<batch::FieldValue>>(
+            plan.count, jobs,
+            [&](long long i) {
+              if (dropping.load(std::memory_order_relaxed)) throw Dropped{};
+              return batch::FieldValues(batch::Compute(batch::CaseAt(plan, i)));
+            },
+            [&](std::vector<batch::FieldValue>& row) { table.Append(row); });
+      } catch (...) {
+        error = std::current_exception();
+      }
+      std::lock_guard<std::mutex> lock(mutex);
+      done = true;
+      ended.notify_one();
+    });
+    for (;;) {
+      {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (ended.wait_for(lock, kSignalLook, [&] { return done; })) break;
+      }
+      py::gil_scoped_acquire acquire;
+      if (PyErr_CheckSignals() != 0) {
+        interrupted = true;
+        dropping = true;
+        break;
+      }
+    }
+    driver.join();
+  }
+  // The handler's exception is still pending on this thread.
+  if (interrupted) throw py::error_already_set();
+  if (error) {
+    try {
+      std::rethrow_exception(error);
+    } catch (const BreakRequest&) {
+      ThrowAsKeyboardInterrupt();
+    }
+  }
+  return table;
+}
+
+batch::Outcome RunDesign(const batch::Plan& plan) {
+  try {
+    py::gil_scoped_release release;
+    return batch::Compute(batch::CaseAt(plan, 0));
+  } catch (const BreakRequest&) {
+    ThrowAsKeyboardInterrupt();
+  }
+}
+
+}  // namespace trafo::python

@@ -1,0 +1,126 @@
+"""trafo.design: the fields, the reports and the stops of trafo-batch, bit for bit."""
+
+import random
+
+import pytest
+
+import trafo
+from conftest import read_csv, same_cell
+
+CASES = [  # type, criterion, search
+    ("shell", "mass", "legacy"),
+    ("shell", "volume", "legacy"),
+    ("toroid", "mass", "legacy"),
+    ("toroid", "volume", "thorough"),
+    ("shell", "mass", "thorough"),
+]
+
+
+@pytest.mark.parametrize("type_, criterion, search", CASES)
+def test_fields_and_reports_are_trafo_batchs(batch, data_file, type_, criterion, search):
+    problem = trafo.read_data_file(data_file)
+    d = trafo.design(problem, type=type_, criterion=criterion, search=search)
+    options = ["-t", type_, "-c", criterion, "--search", search]
+    header, rows = read_csv(batch(*options, "-f", "csv", data_file))
+    fields = d.to_dict()
+    assert header == list(fields) == list(trafo.FIELDS)
+    for name, text in zip(header, rows[0]):
+        assert same_cell(text, fields[name]) and same_cell(text, getattr(d, name)), name
+    assert d.point == (d.b, d.j, d.x, d.y, d.z)
+    assert d.problem is problem
+    assert d.report() == batch(*options, data_file).decode("utf-8")
+    assert d.report(encoding="cp866") == batch(*options, "--encoding", "cp866", data_file)
+    assert d.report(encoding="IBM866") == d.report(encoding="cp866")
+
+
+def test_the_sample_design_is_the_readmes(data_file):
+    d = trafo.design(trafo.read_data_file(data_file))
+    assert f"{d.obj:.7f}" == "0.0041546" and f"{d.t:.7f}" == "49.9998791"
+    assert d.report().splitlines()[8] == "Удельно-экономический показатель Ves= 0.0041546[кг/В*А]"
+    assert d.report(encoding="cp866").count(b"\r\n") == 19
+
+
+def random_problem(rng):
+    """A realistic problem, as the data file keeps it (11 digits)."""
+    F = rng.choice([50, 60, 400, 1000, 5000, 20000]) * rng.uniform(0.8, 1.25)
+    return trafo.Problem(
+        Ko=rng.uniform(0.2, 0.4), Kc=rng.uniform(0.85, 0.97), Kf=1.11, R=rng.uniform(1, 1.3),
+        Pg=10 ** rng.uniform(1, 3.7), B1=1, AF=rng.uniform(1.6, 2.2), Fn=50, Fv=rng.choice(
+            [1000, 20000]), GMH=1.3, GMK=rng.uniform(1.4, 1.8), gc_density=7.65, F1=50,
+        P1=rng.uniform(0.6, 3), alpha=rng.uniform(0.0008, 0.0016), gk_density=8.9,
+        t_max=rng.uniform(30, 90), F=F, b_lo=0.1, b_hi=rng.uniform(0.5, 1.7), j_lo=0.5,
+        j_hi=rng.uniform(3, 8), x_lo=0.3, x_hi=rng.uniform(2, 4), y_lo=0.3,
+        y_hi=rng.uniform(2, 5), z_lo=0.3, z_hi=rng.uniform(2, 5))
+
+
+def test_random_problems_design_as_trafo_batch_designs_their_files(batch, folder):
+    rng = random.Random(21)
+    paths = []
+    for k in range(12):
+        paths.append(folder / f"p{k}.txt")
+        random_problem(rng).write_data_file(paths[-1])
+    problems = [trafo.read_data_file(p) for p in paths]
+    header, rows = read_csv(batch("-t", "shell,toroid", "-c", "mass,volume", "-f", "csv", *paths,
+                                  status=None))
+    designs = ((p, t, c) for p in problems for t in ("shell", "toroid") for c in ("mass", "volume"))
+    stops = 0
+    for row, (problem, type_, criterion) in zip(rows, designs, strict=True):
+        cells = dict(zip(header, row))
+        try:
+            fields = trafo.design(problem, type_, criterion).to_dict()
+        except trafo.DesignStop as stop:
+            assert cells["stop"] == str(stop.code) and cells["b"] == ""
+            stops += 1
+            continue
+        assert all(same_cell(cells[name], value) for name, value in fields.items())
+    assert 0 < stops < len(rows) / 2  # a few designs far from F1 stop with 200
+
+
+@pytest.mark.parametrize("changes, code", [
+    (dict(Fv=50), 200),          # Fv = Fn: the frequency exponent divides by their difference
+    (dict(alpha=0), 200),
+    (dict(Ko=-0.3), 207),        # the root of a negative number
+    (dict(AF=60, b_lo=0.01, b_hi=0.02), 205),
+])
+def test_a_stop_is_an_exception_with_trafo_batchs_code(batch, folder, data_file, changes, code):
+    problem = trafo.read_data_file(data_file).replace(**changes)
+    with pytest.raises(trafo.DesignStop) as stop:
+        trafo.design(problem)
+    assert stop.value.code == code and stop.value.explanation
+    assert str(stop.value).startswith(f"stop {code}: ")
+    path = folder / "stop.txt"
+    problem.write_data_file(path)
+    assert batch("-t", "shell", "-c", "mass", "--encoding", "cp866", path, status=code) == (
+        stop.value.stop_line.encode() + b"\r\n")
+
+
+@pytest.mark.parametrize("arguments, error, words", [
+    (dict(type="shel"), ValueError, "type: unknown type 'shel' (known: shell, toroid)"),
+    (dict(type=1), TypeError, "type must be a str, not int"),
+    (dict(criterion="weight"), ValueError, "criterion: unknown criterion 'weight'"),
+    (dict(search="global"), ValueError, "search: unknown search 'global' (known: legacy, "),
+    (dict(voltages=(230, 12)), NotImplementedError, "voltages: windings are not part"),
+    (dict(require=["kpd>=0.9"]), NotImplementedError, "require: constraints are not part"),
+])
+def test_bad_arguments_name_the_argument(data_file, arguments, error, words):
+    with pytest.raises(error) as raised:
+        trafo.design(trafo.read_data_file(data_file), **arguments)
+    assert words in str(raised.value)
+
+
+def test_other_misuse(data_file):
+    with pytest.raises(TypeError, match="problem must be a trafo.Problem, not dict"):
+        trafo.design({"F": 400})
+    d = trafo.design(trafo.read_data_file(data_file))
+    with pytest.raises(ValueError, match="encoding: 'utf-8' is not a report encoding"):
+        d.report(encoding="utf-8")
+    with pytest.raises(AttributeError, match="no field 'mass'"):
+        d.mass
+
+
+def test_every_public_name_has_a_docstring():
+    names = [trafo, trafo.Problem, trafo.Problem.replace, trafo.Problem.write_data_file,
+             trafo.Problem.F, trafo.read_data_file, trafo.design, trafo.Design,
+             trafo.Design.report, trafo.Design.to_dict, trafo.Design.point, trafo.sweep,
+             trafo.DesignStop]
+    assert all(n.__doc__ and len(n.__doc__) > 10 for n in names)

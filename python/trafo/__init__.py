@@ -1,0 +1,31 @@
+"""trafo: designs of single-phase power transformers, shell-type or toroidal.
+
+The design function of trafo and trafo-batch itself, not a subprocess: a call gives exactly the
+numbers trafo-batch gives, bit for bit.
+
+    import trafo
+    problem = trafo.read_data_file("data.txt")        # trafo's data file
+    d = trafo.design(problem, type="shell", criterion="mass")
+    print(d.obj, d.kpd, d.point)                      # the fields of trafo-batch's CSV
+    print(d.report())                                 # trafo's report
+    columns = trafo.sweep(problem, type="shell,toroid", sweep={"F": "50:2000:40"})
+
+trafo.Problem        the 18 parameters and the 10 bounds of the search box
+trafo.read_data_file reads trafo's data file; Problem.write_data_file writes it
+trafo.design         one design, a trafo.Design
+trafo.sweep          many designs on threads, numpy columns (or a pandas DataFrame)
+trafo.DesignStop     a design that stops, with trafo's stop code
+"""
+
+from ._design import Design, design
+from ._errors import DesignStop
+from ._problem import Problem, read_data_file
+from ._sweep import sweep
+
+from . import _core
+
+#: The names of trafo-batch's CSV columns, in order: the keys of trafo.sweep's result and of
+#: Design.to_dict().
+FIELDS = tuple(_core.FIELDS)
+
+__all__ = ["Design", "DesignStop", "FIELDS", "Problem", "design", "read_data_file", "sweep"]

@@ -1,0 +1,123 @@
+"""One design: trafo.design(problem, ...) and the trafo.Design it returns."""
+
+import builtins
+import codecs
+import os
+
+from . import _core
+from ._errors import DesignStop, choice, not_yet
+from ._problem import Problem
+
+_SEARCHES = {name: name for name in _core.SEARCHES.split(", ")}
+
+
+class Design:
+    """A design of a problem, as trafo-batch computes it, bit for bit.
+
+    Every field of a row of trafo-batch's CSV is an attribute, under the same name, with the same
+    value: the problem's values (Ko ... F, b_lo ... z_hi), ``type``, ``criterion``, ``search``,
+    the point ``b``, ``j``, ``x``, ``y``, ``z``, the quantities computed there (``t`` overheat in
+    °C, ``obj`` the criterion, Ves in kg/(V·A) or Vmin, ``am``, ``bm``, ``cok`` in m, ``kpd`` the
+    efficiency as a fraction, ``s`` in m², ``pc``, ``pk`` in W, ``lw`` in m, ``gk``, ``gc`` in
+    kg), ``evaluations`` and whatever further fields trafo-batch writes (the design summary's
+    flags among them). See the README's table of the fields for their meanings and units.
+
+    Attributes:
+        problem: the Problem designed.
+        point: (b, j, x, y, z).
+    """
+
+    __slots__ = ("_record", "_fields", "problem")
+
+    def __init__(self, record, problem):
+        self._record = record
+        self._fields = record.fields
+        self.problem = problem
+
+    def __getattr__(self, name):
+        try:
+            return object.__getattribute__(self, "_fields")[name]
+        except KeyError:
+            raise AttributeError(f"'Design' has no field {name!r}") from None
+
+    def __dir__(self):
+        return sorted(set(super().__dir__()) | set(self._fields))
+
+    @property
+    def point(self):
+        """The design variables (b, j, x, y, z)."""
+        f = self._fields
+        return (f["b"], f["j"], f["x"], f["y"], f["z"])
+
+    def to_dict(self):
+        """Every field by name, in the order of trafo-batch's CSV columns (a JSON object of
+        trafo-batch has the same names and values; None is its null)."""
+        return dict(self._fields)
+
+    def report(self, encoding=None):
+        """trafo's report of the design: two heading lines naming the type and criterion, then b,
+        j, x, y, z, t, the criterion, am, bm, cok, kpd in per cent, s, pc, pk, lw, gk, gc.
+
+        Without an encoding, the text as trafo-batch writes it in a UTF-8 terminal (str, LF line
+        ends). With encoding="cp866", the exact bytes of trafo's report file (code page 866, CR LF),
+        as trafo-batch --encoding cp866 gives them.
+        """
+        if encoding is None:
+            return self._record.report_text()
+        if not isinstance(encoding, str):
+            raise TypeError(f"encoding must be a str or None, not {type(encoding).__name__}")
+        try:
+            known = codecs.lookup(encoding).name
+        except LookupError:
+            known = None
+        if known != "cp866":
+            raise ValueError(f"encoding: {encoding!r} is not a report encoding (None for the text, "
+                             "'cp866' for the bytes of trafo's report file)")
+        return self._record.report_cp866()
+
+    def __repr__(self):
+        f = self._fields
+        shown = ", ".join(f"{name}={f[name]!r}" for name in
+                          ("type", "criterion", "search", "b", "j", "x", "y", "z", "t", "obj"))
+        return f"Design({shown})"
+
+
+def _stop(record):
+    code, line = record.stop
+    return DesignStop(code, _core.stop_meaning(code), line)
+
+
+def design(problem, type="shell", criterion="mass", search="legacy", voltages=None, require=None):
+    """Designs a transformer for a problem: the design trafo-batch gives, bit for bit.
+
+    Arguments:
+        problem: a trafo.Problem (trafo.read_data_file or trafo.Problem(...)).
+        type: "shell" (shell-type, armoured core) or "toroid".
+        criterion: "mass" (minimum specific mass Ves) or "volume" (minimum specific volume Vmin).
+        search: "legacy", trafo's nine pattern searches (the design trafo itself computes), or
+            "thorough", the design with the least criterion among the designs of the box that
+            meet the allowed overheat.
+        voltages: (U1, U2), primary and secondary rms voltage, for the windings. Not yet part of
+            this build: any value raises NotImplementedError.
+        require: constraints for the thorough search. Not yet part of this build: any value raises
+            NotImplementedError.
+
+    Returns a trafo.Design. A design that stops raises trafo.DesignStop with trafo's stop code
+    (200 division by zero, 205 out of range, 207 a square root or logarithm of a bad number); a
+    bad argument raises TypeError or ValueError naming it.
+
+    The calculation runs in C++ without Python's lock (other Python threads go on meanwhile).
+    """
+    if not isinstance(problem, Problem):
+        raise TypeError(f"problem must be a trafo.Problem, not {builtins.type(problem).__name__}")
+    t = choice("type", type, _core.TYPES)
+    c = choice("criterion", criterion, _core.CRITERIA)
+    choice("search", search, _SEARCHES)
+    not_yet("voltages", voltages, "windings")
+    not_yet("require", require, "constraints")
+    file = problem.file
+    record = _core.design(problem._values, b"" if file is None else os.fsencode(file), t, c, search)
+    if record.stop is not None:
+        raise _stop(record)
+    return Design(record, problem)
+

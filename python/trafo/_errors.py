@@ -1,0 +1,79 @@
+"""The exception of a design that stops, and the checks of the arguments."""
+
+import math
+import numbers
+import os
+
+from . import _core
+
+
+class DesignStop(Exception):
+    """A run-time stop of trafo: the design (or the data file) could not be completed.
+
+    Attributes:
+        code: trafo's stop code, as trafo-batch's ``stop`` field and exit status give it:
+            106 a number cannot be read, 200 division by zero, 205 a result beyond the number
+            range, 207 the square root of a negative number or the logarithm of one that is not
+            positive; below 100 the system's error number.
+        explanation: what the code means, in a few words.
+        stop_line: trafo's stop message, ``Runtime error 200 at 310F:005F.``, or None.
+    """
+
+    def __init__(self, code, explanation, stop_line=None):
+        super().__init__(code, explanation)
+        self.code = code
+        self.explanation = explanation
+        self.stop_line = stop_line
+
+    def __str__(self):
+        text = f"stop {self.code}: {self.explanation}"
+        return f"{text} ({self.stop_line})" if self.stop_line else text
+
+
+def raise_stop(stop, path=None):
+    """Raises the stop (code, stop line) that _core reports: OSError for a system error number
+    met on a file, DesignStop otherwise."""
+    code, line = stop
+    if path is not None and 0 < code < 100:
+        raise OSError(code, os.strerror(code), path)
+    raise DesignStop(code, _core.stop_meaning(code), line)
+
+
+def checked_value(name, value):
+    """A value of a problem as trafo holds it: a finite number of magnitude at most 1.7e38; one
+    below 2.9e-39 is 0, as in a data file."""
+    if isinstance(value, bool) or not isinstance(value, numbers.Real):
+        raise TypeError(f"{name} must be a number, not {type(value).__name__}")
+    number = float(value)
+    if not math.isfinite(number) or abs(number) > _core.MAX_REAL:
+        raise ValueError(f"{name} = {value!r} lies beyond trafo's number range "
+                         "(a finite magnitude of at most 1.7e38)")
+    return 0.0 if abs(number) < _core.MIN_REAL else number
+
+
+def path_bytes(path, argument="path"):
+    """The file name as the system takes it."""
+    if not isinstance(path, (str, bytes, os.PathLike)):
+        raise TypeError(f"{argument} must be a file name (str, bytes or os.PathLike), "
+                        f"not {type(path).__name__}")
+    raw = os.fsencode(path)
+    if not raw:
+        raise ValueError(f"{argument} must not be empty")
+    if b"\0" in raw:
+        raise ValueError(f"{argument} must not contain a NUL character")
+    return raw
+
+
+def choice(argument, value, known):
+    """A name among `known` (a mapping of names), checked."""
+    if not isinstance(value, str):
+        raise TypeError(f"{argument} must be a str, not {type(value).__name__}")
+    if value not in known:
+        raise ValueError(f"{argument}: unknown {argument} {value!r} (known: {', '.join(known)})")
+    return known[value]
+
+
+def not_yet(argument, value, what):
+    """Arguments of later parts of trafo, accepted and refused until they are built in."""
+    if value is not None:
+        raise NotImplementedError(f"{argument}: {what} are not part of this build of trafo yet")

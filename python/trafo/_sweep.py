@@ -1,0 +1,121 @@
+"""Many designs at once: trafo.sweep, trafo-batch's table as numpy columns."""
+
+import builtins
+import os
+from collections.abc import Mapping, Sequence
+
+import numpy
+
+from . import _core
+from ._design import _SEARCHES
+from ._errors import checked_value, choice, not_yet
+from ._problem import Problem, _INDEX
+
+_MAX_JOBS = 1024
+
+
+def _choices(argument, value, known):
+    """A name or a list of names (a sequence, or one str with commas, as trafo-batch takes it)."""
+    names = value.split(",") if isinstance(value, str) else value
+    if not isinstance(names, Sequence) or not names:
+        raise TypeError(f"{argument} must be a str or a non-empty sequence of str")
+    codes = []
+    for name in names:
+        code = choice(argument, name, known)
+        if code in codes:
+            raise ValueError(f"{argument}: {name!r} given twice")
+        codes.append(code)
+    return codes
+
+
+def _sweep_values(name, values):
+    argument = f"sweep[{name!r}]"
+    if isinstance(values, str):
+        return _core.sweep_values(name, values)
+    if isinstance(values, (bytes, Mapping)) or not hasattr(values, "__len__"):
+        raise TypeError(f"{argument} must be a sequence of numbers or a str "
+                        f"'FROM:TO:COUNT' or 'V1,V2,...', not {builtins.type(values).__name__}")
+    if len(values) == 0:
+        raise ValueError(f"{argument} has no values")
+    array = numpy.asarray(values)
+    if array.ndim != 1:
+        raise ValueError(f"{argument} must be one-dimensional")
+    if array.dtype.kind in "iuf":
+        floats = array.astype(numpy.float64)
+        bad = ~numpy.isfinite(floats) | (numpy.abs(floats) > _core.MAX_REAL)
+        if bad.any():
+            checked_value(f"{argument}[{int(numpy.argmax(bad))}]", floats[bad][0])
+        floats[numpy.abs(floats) < _core.MIN_REAL] = 0.0
+        return floats.tolist()
+    return [checked_value(f"{argument}[{k}]", v) for k, v in enumerate(values)]
+
+
+def _jobs(jobs):
+    if jobs is None:
+        return _core.processor_count()
+    if isinstance(jobs, bool) or not isinstance(jobs, int):
+        raise TypeError(f"jobs must be an int or None, not {builtins.type(jobs).__name__}")
+    if not 1 <= jobs <= _MAX_JOBS:
+        raise ValueError(f"jobs: {jobs} is not a number of jobs from 1 to {_MAX_JOBS}")
+    return jobs
+
+
+def sweep(problem, type="shell", criterion="mass", sweep=None, jobs=None, search="legacy",
+          as_frame=False, voltages=None, require=None):
+    """Designs many transformers at once: trafo-batch -f csv as numpy columns.
+
+    Arguments:
+        problem: a trafo.Problem, or a sequence of them (as several data files).
+        type: "shell", "toroid", or several: ["shell", "toroid"] or "shell,toroid".
+        criterion: "mass", "volume", or several, likewise.
+        sweep: {name: values, ...}, the values a parameter or bound takes in turn: a sequence
+            of numbers (a list, a numpy array), or a str as trafo-batch's --sweep takes it,
+            "FROM:TO:COUNT" (COUNT evenly spaced values, both ends included, the very values
+            trafo-batch computes) or "V1,V2,...". Several sweeps design every combination, the
+            first varying slowest. None: one design per problem, type and criterion.
+        jobs: designs computed at once, on threads (default: the processors this process may
+            run on). The result is the same for every number of jobs.
+        search: "legacy" or "thorough", as for trafo.design.
+        as_frame: return a pandas DataFrame (pandas must be installed) instead of a dict.
+        voltages, require: not yet part of this build: any value raises NotImplementedError.
+
+    Returns {field: numpy array}: the columns of trafo-batch's CSV, in its order (file, type,
+    criterion, search, Ko ... F, b_lo ... z_hi, stop, b, j, x, y, z, t, obj, am, bm, cok, kpd,
+    s, pc, pk, lw, gk, gc, evaluations and any further field trafo-batch writes), one row per
+    design in trafo-batch's order (each problem; within it each type, then each criterion, then
+    each combination of the swept values) and the same values, bit for bit. Number columns are
+    float64 with NaN where the CSV is empty; whole numbers int64 (float64 with NaN when a row has
+    none, as ``stop``); texts object arrays of str.
+
+    A design that stops is a row with its stop code in ``stop`` and no values from ``b`` on;
+    the other rows are computed as usual. Ctrl-C (KeyboardInterrupt) stops the sweep within a
+    few milliseconds: the designs under way finish, every thread ends, and the exception is
+    raised. The designs run without Python's lock.
+    """
+    problems = [problem] if isinstance(problem, Problem) else problem
+    if not isinstance(problems, Sequence) or not problems or not all(
+            isinstance(p, Problem) for p in problems):
+        raise TypeError("problem must be a trafo.Problem or a non-empty sequence of them")
+    types = _choices("type", type, _core.TYPES)
+    criteria = _choices("criterion", criterion, _core.CRITERIA)
+    choice("search", search, _SEARCHES)
+    not_yet("voltages", voltages, "windings")
+    not_yet("require", require, "constraints")
+    sweeps = []
+    if sweep is not None:
+        if not isinstance(sweep, Mapping):
+            raise TypeError(f"sweep must be a dict of names and values, not "
+                            f"{builtins.type(sweep).__name__}")
+        for name, values in sweep.items():
+            if name not in _INDEX:
+                raise ValueError(f"sweep: unknown name {name!r} (the names: {' '.join(_INDEX)})")
+            sweeps.append((_INDEX[name], _sweep_values(name, values)))
+    count = _jobs(jobs)
+    if as_frame:
+        try:
+            import pandas
+        except ImportError as e:
+            raise ImportError("as_frame=True needs pandas (Debian: python3-pandas)") from e
+    rows = [(p._values, b"" if p.file is None else os.fsencode(p.file)) for p in problems]
+    columns = _core.sweep(rows, types, criteria, sweeps, search, count)
+    return pandas.DataFrame(columns) if as_frame else columns
