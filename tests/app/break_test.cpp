@@ -35,15 +35,12 @@ TEST(Break, EndsALongDesignAtOnce) {
     WriteFile(dir.Path("wide.txt"), WideBoxData());
     PtySession s = StartTrafo({dir.path(), "", false});
     const termios before = TerminalModes(s);
-    for (const auto& [prompt, keys] : std::vector<std::pair<std::string, std::string>>{
-             {"(введите T)", "b\r"},
-             {"(введите V)", "m\r"},
-             {"(Y/N)?", "y\r"},
-             {"Введите имя входного файла? ", "wide.txt\r"},
-             {"Введите имя выходного файла? ", "report.txt\r"}}) {
-      ASSERT_TRUE(WaitFor(s, prompt)) << s.screen;
-      Type(s, keys);
-    }
+    ASSERT_TRUE(Answer(s, {{"(введите T)", "b\r"},
+                           {"(введите V)", "m\r"},
+                           {"(Y/N)?", "y\r"},
+                           {"Введите имя входного файла? ", "wide.txt\r"},
+                           {"Введите имя выходного файла? ", "report.txt\r"}}))
+        << s.screen;
     // The report is created just before the design begins.
     ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(dir.Path("report.txt")); },
                           milliseconds(10000)));

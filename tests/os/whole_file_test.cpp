@@ -61,17 +61,13 @@ int WriteDesign(Program program, const TempDir& dir, const std::string& target,
     return status;
   }
   PtySession session = StartLaunch(launch);
-  for (const auto& [prompt, keys] : std::vector<std::pair<std::string, std::string>>{
-           {"(введите T)", "b\r"},
-           {"(введите V)", "m\r"},
-           {"(Y/N)?", "y\r"},
-           {"Введите имя входного файла? ", "data.txt\r"},
-           {"Введите имя выходного файла? ", target + "\r"}}) {
-    if (!WaitFor(session, prompt)) break;
-    Type(session, keys);
-  }
-  if (finishes && WaitFor(session, "Для выхода нажми любую клавишу ...", 30000)) {
-    Type(session, "\r");
+  if (Answer(session, {{"(введите T)", "b\r"},
+                       {"(введите V)", "m\r"},
+                       {"(Y/N)?", "y\r"},
+                       {"Введите имя входного файла? ", "data.txt\r"},
+                       {"Введите имя выходного файла? ", target + "\r"}}) &&
+      finishes) {
+    Answer(session, "Для выхода нажми любую клавишу ...", "\r");
   }
   const int status = WaitExit(session);
   Close(session);
