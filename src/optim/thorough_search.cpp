@@ -7,12 +7,12 @@
 #include <cmath>
 #include <exception>
 #include <optional>
-#include <stdexcept>
 #include <utility>
 #include <vector>
 
 #include "model/evaluate_model.h"
 #include "optim/multi_start.h"
+#include "optim/nlopt_run.h"
 #include "optim/objective.h"
 #include "optim/search_settings.h"
 
@@ -73,18 +73,6 @@ struct Sample {
   double heat = 0;
 };
 
-// Sizes, weights and losses that are not positive describe no transformer (a box or parameters
-// beyond physical sense): such a point is left out as a faulting one is.
-bool Physical(bool toroid, const DesignVector& v, const DesignQuantities& q) {
-  for (int k = 0; k < kDesignVariables; ++k) {
-    if (!(v[k].value > 0) && !(toroid && k == 4)) return false;  // z enters no toroid formula
-  }
-  for (const Real r : {q.am, q.bm, q.cok, q.s, q.gk, q.gc, q.pc, q.pk}) {
-    if (!(r.value > 0)) return false;
-  }
-  return true;
-}
-
 // The evaluations of one design and the best point among them.
 struct Search {
   Search(const Problem& p, std::span<const Constraint> c)
@@ -104,8 +92,7 @@ struct Search {
   long evaluations = 0;
   std::optional<Trial> best;
   std::optional<RuntimeStop> firstStop;  // what to raise if no point can be evaluated
-  std::exception_ptr pending;            // what a search's callback raised, for after the search
-  nlopt::opt* running = nullptr;         // the NLopt search under way, stopped on such a fault
+  NloptRun nlopt;                        // the NLopt search under way
 
   // A point that meets t_max beats one that overheats; then the one that breaks the constraints
   // less; then the one with the lesser penalised value (the criterion where t_max is met). Strict,
@@ -119,7 +106,7 @@ struct Search {
   // The trial of a point that the model evaluated, or none where it is no design. May raise the
   // run-time stop where a constrained quantity faults.
   std::optional<Trial> Judge(const DesignVector& v, const DesignQuantities& q) {
-    if (!Physical(problem.type == TransformerType::kToroidal, v, q)) return std::nullopt;
+    if (!DescribesTransformer(problem.type, v, q)) return std::nullopt;  // left out as a fault
     Trial trial{v, q.obj.value, q.t.value, q.t.value, 0};
     for (std::size_t i = 0; i < constraints.size(); ++i) {
       const Constraint& c = constraints[i];
@@ -155,19 +142,6 @@ struct Search {
   std::optional<Sample> Evaluate(const DesignVector& v) {
     DesignQuantities q;
     return Evaluate(v, q);
-  }
-
-  // Runs `value` for an NLopt search. NLopt would turn whatever it raises into a failure of the
-  // search; held here instead, it ends the search and is raised again after it.
-  template <class Fn>
-  double Guarded(Fn&& value) {
-    try {
-      return value();
-    } catch (...) {
-      if (!pending) pending = std::current_exception();
-      if (running) running->force_stop();
-      return kUnusable;
-    }
   }
 };
 
@@ -318,7 +292,7 @@ struct Shapes {
 
 double ShapeValue(unsigned /*n*/, const double* u, double* /*gradient*/, void* data) {
   Shapes& shapes = *static_cast<Shapes*>(data);
-  return shapes.s.Guarded([&] { return shapes.Value(u); });
+  return shapes.s.nlopt.Guarded([&] { return shapes.Value(u); }, kUnusable);
 }
 
 // A local search of NLopt over the scaled box [0, 1]^n with the method's tolerances.
@@ -333,27 +307,12 @@ nlopt::opt LocalMethod(nlopt::algorithm algorithm, unsigned n, int evaluations, 
   return local;
 }
 
-// Runs a local search from u. Its points compete through the evaluations themselves, so its own
-// end point and result code are not needed, and a search that ends on round-off or on its own
-// failure (NLopt raises both as std::runtime_error) leaves its points considered. Anything else
-// (no memory, a break, a wrong argument) ends the design.
-void RunLocal(Search& s, nlopt::opt& local, std::vector<double> u) {
-  double value = 0;
-  s.running = &local;
-  try {
-    local.optimize(u, value);
-  } catch (const std::runtime_error&) {
-  }
-  s.running = nullptr;
-  if (s.pending) std::rethrow_exception(s.pending);
-}
-
 // One local search by BOBYQA from u over the free shape coordinates.
 void LocalSearch(Shapes& shapes, std::vector<double> u) {
   nlopt::opt local =
       LocalMethod(nlopt::LN_BOBYQA, static_cast<unsigned>(shapes.n), kLocalShapes, kLocalFirstStep);
   local.set_min_objective(ShapeValue, &shapes);
-  RunLocal(shapes.s, local, std::move(u));
+  shapes.s.nlopt.Run(local, std::move(u));  // its points compete as evaluated
 }
 
 // The starts of the local searches: the shape of the best point of the legacy searches first, then
@@ -427,26 +386,32 @@ struct Polish {
 
 double PolishCriterion(unsigned /*n*/, const double* u, double* /*gradient*/, void* data) {
   auto& polish = *static_cast<Polish*>(data);
-  return polish.s.Guarded([&] {
-    const DesignQuantities* q = polish.At(u);
-    return q ? q->obj.value : kUnusable;
-  });
+  return polish.s.nlopt.Guarded(
+      [&] {
+        const DesignQuantities* q = polish.At(u);
+        return q ? q->obj.value : kUnusable;
+      },
+      kUnusable);
 }
 double PolishOverheat(unsigned /*n*/, const double* u, double* /*gradient*/, void* data) {
   auto& polish = *static_cast<Polish*>(data);
-  return polish.s.Guarded([&] {
-    const DesignQuantities* q = polish.At(u);
-    return q ? q->t.value / polish.s.t_max - 1 : kUnusable;
-  });
+  return polish.s.nlopt.Guarded(
+      [&] {
+        const DesignQuantities* q = polish.At(u);
+        return q ? q->t.value / polish.s.t_max - 1 : kUnusable;
+      },
+      kUnusable);
 }
 void PolishConstraints(unsigned m, double* result, unsigned /*n*/, const double* u,
                        double* /*gradient*/, void* data) {
   auto& polish = *static_cast<Polish*>(data);
-  polish.s.Guarded([&] {
-    const bool usable = polish.At(u) != nullptr;
-    for (unsigned i = 0; i < m; ++i) result[i] = usable ? polish.violations[i] : kUnusable;
-    return 0.0;
-  });
+  polish.s.nlopt.Guarded(
+      [&] {
+        const bool usable = polish.At(u) != nullptr;
+        for (unsigned i = 0; i < m; ++i) result[i] = usable ? polish.violations[i] : kUnusable;
+        return 0.0;
+      },
+      0.0);
 }
 
 void PolishBest(Search& s, const Shapes& shapes) {
@@ -468,11 +433,11 @@ void PolishBest(Search& s, const Shapes& shapes) {
     local.add_inequality_mconstraint(PolishConstraints, &polish,
                                      std::vector<double>(s.constraints.size(), 0.0));
   }
-  RunLocal(s, local, std::move(u));
+  s.nlopt.Run(local, std::move(u));
 }
 
 // The thorough design of `problem` under `constraints`, and its search's best trial.
-ConstrainedDesign Run(const Problem& problem, std::span<const Constraint> constraints) {
+ConstrainedDesign DesignUnder(const Problem& problem, std::span<const Constraint> constraints) {
   Search s(problem, constraints);
   const BestRecord legacy = RunLegacyStarts(s);
 
@@ -519,11 +484,11 @@ ConstrainedDesign Run(const Problem& problem, std::span<const Constraint> constr
 }  // namespace
 
 Design DesignThorough(const Problem& problem) {
-  return Run(problem, {}).design;
+  return DesignUnder(problem, {}).design;
 }
 
 ConstrainedDesign DesignThorough(const Problem& problem, std::span<const Constraint> constraints) {
-  return Run(problem, constraints);
+  return DesignUnder(problem, constraints);
 }
 
 }  // namespace trafo
