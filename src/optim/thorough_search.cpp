@@ -26,6 +26,13 @@ namespace {
 constexpr int kGridLevels = 5;
 // Local searches from the best shapes of the grid, besides the one from the legacy design.
 constexpr int kGridStarts = 4;
+// Under constraints the value of a shape has kinks where the binding requirement changes, and
+// the local searches spend their whole budget near them for little gain: fewer and shorter ones
+// keep the designs of the realistic table within 0.01 % of a long global search at some 7 times
+// the legacy design's CPU (median; 15 at worst).
+constexpr int kGridStartsConstrained = 2;
+constexpr int kLocalShapesConstrained = 100;
+constexpr int kPolishEvaluationsConstrained = 300;
 // A grid shape closer than this to a start already taken (largest coordinate difference in the
 // box scaled to [0, 1]) adds no start.
 constexpr double kDistinctStart = 0.3;
@@ -45,6 +52,10 @@ constexpr int kWallSteps = 100;
 // Golden-section steps for the coolest j where both ends of the j range overheat: the bracket
 // shrinks to 0.618^40 = 4e-9 of the range.
 constexpr int kCoolestSteps = 40;
+// The same under constraints, where most shapes of a tight requirement meet it at no j and the
+// value there only steers the searches back: 0.618^20 = 7e-5 of the range, and the heat, flat
+// at its minimum, to some 1e-9.
+constexpr int kCoolestStepsConstrained = 20;
 // Most model evaluations of the closing COBYLA search over the shape and j together.
 constexpr int kPolishEvaluations = 1500;
 // First step of that search along each scaled coordinate: it starts at a converged design.
@@ -145,6 +156,11 @@ struct Search {
   }
 };
 
+// A tunable's value for this search: `plain` without constraints, `constrained` with them.
+int Tuned(const Search& s, int plain, int constrained) {
+  return s.constraints.empty() ? plain : constrained;
+}
+
 // The legacy design's nine pattern searches on the penalised objective, over the box as given,
 // with the same values, so the same path wherever the model does not fault. A fault makes the
 // point the worst value instead of ending the design. Returns the legacy design's own record.
@@ -233,7 +249,8 @@ struct Shapes {
       v[1] = d;
       std::optional<Sample> ed = s.Evaluate(v);
       if (!ed) return kUnusable;
-      for (int i = 0; i < kCoolestSteps; ++i) {
+      const int steps = s.constraints.empty() ? kCoolestSteps : kCoolestStepsConstrained;
+      for (int i = 0; i < steps; ++i) {
         if (ec->heat <= ed->heat) {
           b = d, d = c, ed = ec;
           c = b - kGolden * (b - a);
@@ -310,7 +327,7 @@ nlopt::opt LocalMethod(nlopt::algorithm algorithm, unsigned n, int evaluations, 
 // One local search by BOBYQA from u over the free shape coordinates.
 void LocalSearch(Shapes& shapes, std::vector<double> u) {
   nlopt::opt local =
-      LocalMethod(nlopt::LN_BOBYQA, static_cast<unsigned>(shapes.n), kLocalShapes, kLocalFirstStep);
+      LocalMethod(nlopt::LN_BOBYQA, static_cast<unsigned>(shapes.n), Tuned(shapes.s, kLocalShapes, kLocalShapesConstrained), kLocalFirstStep);
   local.set_min_objective(ShapeValue, &shapes);
   shapes.s.nlopt.Run(local, std::move(u));  // its points compete as evaluated
 }
@@ -337,7 +354,7 @@ std::vector<std::vector<double>> Starts(Shapes& shapes) {
   }
   std::stable_sort(grid.begin(), grid.end(),
                    [](const GridShape& a, const GridShape& b) { return a.value < b.value; });
-  const std::size_t wanted = starts.size() + kGridStarts;
+  const std::size_t wanted = starts.size() + Tuned(shapes.s, kGridStarts, kGridStartsConstrained);
   for (const GridShape& sample : grid) {
     if (starts.size() >= wanted) break;
     const bool apart = std::all_of(starts.begin(), starts.end(), [&](const auto& start) {
@@ -426,7 +443,7 @@ void PolishBest(Search& s, const Shapes& shapes) {
     const double lo = shapes.lo[k].value, hi = shapes.hi[k].value;
     u[i] = std::clamp((s.best->point[k].value - lo) / (hi - lo), 0.0, 1.0);
   }
-  nlopt::opt local = LocalMethod(nlopt::LN_COBYLA, n, kPolishEvaluations, kPolishFirstStep);
+  nlopt::opt local = LocalMethod(nlopt::LN_COBYLA, n, Tuned(s, kPolishEvaluations, kPolishEvaluationsConstrained), kPolishFirstStep);
   local.set_min_objective(PolishCriterion, &polish);
   local.add_inequality_constraint(PolishOverheat, &polish, 0.0);
   if (!s.constraints.empty()) {
