@@ -14,8 +14,11 @@ namespace trafo {
 
 // Whether the model's answer at v describes a transformer: every design variable (z of a toroid,
 // which enters no formula, aside), every size am, bm, cok, s, both weights and both losses
-// positive. A box or parameters beyond physical sense (a negative x, a Pg of 1e-30) give points
-// that are not; a design method leaves them out as it does a point where the model faults.
+// positive. A box beyond physical sense (a negative x) gives points that do not; a design method
+// leaves them out as it does a point where the model faults.
+//
+// A design must also transmit power: a point whose losses reach the power (kpd <= 0, as a Pg of
+// 1e-30 gives everywhere) is never a design method's result either.
 bool DescribesTransformer(TransformerType type, const DesignVector& v, const DesignQuantities& q);
 
 // A quantity of a design by name. `value` may raise the run-time stop (a quantity derived from the

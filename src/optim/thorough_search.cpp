@@ -76,6 +76,7 @@ struct Trial {
   // t_max exactly where the point meets the overheat limit and every constraint.
   double heat = 0;
   double violation = 0;  // the sum of the constraints' positive relative violations
+  bool transmits = true;  // kpd > 0: a point that the result may be
 };
 
 // What the searches see of a point: its criterion and its heat.
@@ -118,7 +119,7 @@ struct Search {
   // run-time stop where a constrained quantity faults.
   std::optional<Trial> Judge(const DesignVector& v, const DesignQuantities& q) {
     if (!DescribesTransformer(problem.type, v, q)) return std::nullopt;  // left out as a fault
-    Trial trial{v, q.obj.value, q.t.value, q.t.value, 0};
+    Trial trial{v, q.obj.value, q.t.value, q.t.value, 0, q.kpd.value > 0};
     for (std::size_t i = 0; i < constraints.size(); ++i) {
       const Constraint& c = constraints[i];
       violations[i] = SignedViolation(c, c.quantity.value(problem, v, q));
@@ -129,6 +130,7 @@ struct Search {
     return trial;
   }
   void Consider(const Trial& trial) {
+    if (!trial.transmits) return;
     if (!best || Better(trial, *best)) best = trial;
   }
   void Fault(const RuntimeStop& stop) {

@@ -83,7 +83,7 @@ struct BestSearch {
       std::fill(conditions.begin(), conditions.end(), kUnusable);
       return;
     }
-    const bool met = q.t <= problem.params.t_max &&
+    const bool met = q.t <= problem.params.t_max && q.kpd.value > 0 &&
                      std::all_of(conditions.begin() + 1, conditions.end(),
                                  [](double r) { return r <= 0; });
     if (met && (!best || goal < bestGoal)) best = v, bestGoal = goal;
