@@ -58,16 +58,6 @@ ParsedConstraint Error(std::string_view text, const std::string& problem) {
 
 }  // namespace
 
-bool DescribesTransformer(TransformerType type, const DesignVector& v, const DesignQuantities& q) {
-  for (int k = 0; k < kDesignVariables; ++k) {
-    if (!(v[k].value > 0) && !(type == TransformerType::kToroidal && k == 4)) return false;
-  }
-  for (const Real r : {q.am, q.bm, q.cok, q.s, q.gk, q.gc, q.pc, q.pk}) {
-    if (!(r.value > 0)) return false;
-  }
-  return true;
-}
-
 std::span<const Quantity> DesignQuantityTable() {
   static const std::vector<Quantity> table = MakeTable();
   return table;

@@ -19,7 +19,13 @@ namespace trafo {
 //
 // A design must also transmit power: a point whose losses reach the power (kpd <= 0, as a Pg of
 // 1e-30 gives everywhere) is never a design method's result either.
-bool DescribesTransformer(TransformerType type, const DesignVector& v, const DesignQuantities& q);
+inline bool DescribesTransformer(TransformerType type, const DesignVector& v,
+                                 const DesignQuantities& q) {
+  const bool toroid = type == TransformerType::kToroidal;
+  return v.b().value > 0 && v.j().value > 0 && v.x().value > 0 && v.y().value > 0 &&
+         (toroid || v.z().value > 0) && q.am.value > 0 && q.bm.value > 0 && q.cok.value > 0 &&
+         q.s.value > 0 && q.gk.value > 0 && q.gc.value > 0 && q.pc.value > 0 && q.pk.value > 0;
+}
 
 // A quantity of a design by name. `value` may raise the run-time stop (a quantity derived from the
 // design can fault as the model does): the design then counts as unusable.

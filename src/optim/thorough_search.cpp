@@ -66,9 +66,8 @@ constexpr int kUsableSteps = 20;
 // realistic problem, finite so that the searches' arithmetic stays defined.
 constexpr double kUnusable = 1e30;
 
-// One evaluated design point, as the choice of the result sees it.
-struct Trial {
-  DesignVector point;
+// What the choice of the result sees of one evaluated design point.
+struct Verdict {
   double obj = 0;
   double t = 0;
   // The overheat that the searches aim at t_max: t itself without constraints, else also
@@ -77,6 +76,12 @@ struct Trial {
   double heat = 0;
   double violation = 0;  // the sum of the constraints' positive relative violations
   bool transmits = true;  // kpd > 0: a point that the result may be
+};
+
+// The best point so far.
+struct Trial {
+  DesignVector point;
+  Verdict verdict;
 };
 
 // What the searches see of a point: its criterion and its heat.
@@ -109,17 +114,17 @@ struct Search {
   // A point that meets t_max beats one that overheats; then the one that breaks the constraints
   // less; then the one with the lesser penalised value (the criterion where t_max is met). Strict,
   // so the earliest of equals stays.
-  bool Better(const Trial& a, const Trial& b) const {
+  bool Better(const Verdict& a, const Verdict& b) const {
     const bool coolA = a.t <= t_max, coolB = b.t <= t_max;
     if (coolA != coolB) return coolA;
     if (a.violation != b.violation) return a.violation < b.violation;
     return Penalised(a.obj, a.t, t_max) < Penalised(b.obj, b.t, t_max);
   }
-  // The trial of a point that the model evaluated, or none where it is no design. May raise the
+  // The verdict on a point that the model evaluated, or none where it is no design. May raise the
   // run-time stop where a constrained quantity faults.
-  std::optional<Trial> Judge(const DesignVector& v, const DesignQuantities& q) {
+  std::optional<Verdict> Judge(const DesignVector& v, const DesignQuantities& q) {
     if (!DescribesTransformer(problem.type, v, q)) return std::nullopt;  // left out as a fault
-    Trial trial{v, q.obj.value, q.t.value, q.t.value, 0, q.kpd.value > 0};
+    Verdict trial{q.obj.value, q.t.value, q.t.value, 0, q.kpd.value > 0};
     for (std::size_t i = 0; i < constraints.size(); ++i) {
       const Constraint& c = constraints[i];
       violations[i] = SignedViolation(c, c.quantity.value(problem, v, q));
@@ -129,9 +134,9 @@ struct Search {
     }
     return trial;
   }
-  void Consider(const Trial& trial) {
-    if (!trial.transmits) return;
-    if (!best || Better(trial, *best)) best = trial;
+  void Consider(const DesignVector& v, const Verdict& verdict) {
+    if (!verdict.transmits) return;
+    if (!best || Better(verdict, best->verdict)) best = Trial{v, verdict};
   }
   void Fault(const RuntimeStop& stop) {
     if (!firstStop) firstStop = stop;
@@ -140,17 +145,17 @@ struct Search {
   // The model at v into q, judged and considered; none where it faults or is no design.
   std::optional<Sample> Evaluate(const DesignVector& v, DesignQuantities& q) {
     ++evaluations;
-    std::optional<Trial> trial;
+    std::optional<Verdict> verdict;
     try {
       EvaluateModel(problem, GM, v, q);
-      trial = Judge(v, q);
+      verdict = Judge(v, q);
     } catch (const RuntimeStop& stop) {
       Fault(stop);
       return std::nullopt;
     }
-    if (!trial) return std::nullopt;
-    Consider(*trial);
-    return Sample{trial->obj, trial->heat};
+    if (!verdict) return std::nullopt;
+    Consider(v, *verdict);
+    return Sample{verdict->obj, verdict->heat};
   }
   std::optional<Sample> Evaluate(const DesignVector& v) {
     DesignQuantities q;
@@ -172,16 +177,16 @@ BestRecord RunLegacyStarts(Search& s) {
   MultiStart(s.problem.box, [&](DesignVector v) {
     ++s.evaluations;
     Real value;
-    std::optional<Trial> trial;
+    std::optional<Verdict> verdict;
     try {
       value = Objective(s.problem, s.GM, v, q, record);
-      trial = s.Judge(v, q);
+      verdict = s.Judge(v, q);
     } catch (const RuntimeStop& stop) {
       s.Fault(stop);
       return Real(kNoValue);
     }
-    if (!trial) return Real(kNoValue);
-    s.Consider(*trial);
+    if (!verdict) return Real(kNoValue);
+    s.Consider(v, *verdict);
     return value;
   });
   return record;
