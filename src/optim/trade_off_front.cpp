@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "model/evaluate_model.h"
 #include "optim/nlopt_run.h"
@@ -47,6 +48,7 @@ struct BestSearch {
 
   std::optional<DesignVector> best;  // the best point that meets t_max and every constraint
   double bestGoal = 0;
+  long evaluations = 0;
 
   DesignVector Point(const double* u) const {
     DesignVector v;
@@ -60,6 +62,7 @@ struct BestSearch {
   void At(const double* u) {
     if (last.size() == kDesignVariables && std::equal(last.begin(), last.end(), u)) return;
     last.assign(u, u + kDesignVariables);
+    ++evaluations;
     const DesignVector v = Point(u);
     DesignQuantities q;
     conditions.assign(constraints.size() + 1, 0.0);
@@ -111,8 +114,9 @@ void BestConditions(unsigned m, double* result, unsigned /*n*/, const double* u,
       0.0);
 }
 
-// The best point of the quantity that the search finds, starting also from `from`.
-std::optional<DesignVector> BestPoint(const Problem& problem, const Quantity& quantity,
+// The best point of the quantity that the search finds, starting also from `from`, and the
+// evaluations it took.
+std::pair<std::optional<DesignVector>, long> BestPoint(const Problem& problem, const Quantity& quantity,
                                       std::span<const Constraint> constraints,
                                       const DesignVector& from) {
   BestSearch s(problem, quantity, constraints);
@@ -140,7 +144,7 @@ std::optional<DesignVector> BestPoint(const Problem& problem, const Quantity& qu
                                       std::vector<double>(constraints.size() + 1, 0.0));
     s.nlopt.Run(search, start);
   }
-  return s.best;
+  return {s.best, s.evaluations};
 }
 
 std::string Shortest(double x) {
@@ -165,12 +169,12 @@ TradeOffFront DesignTradeOffFront(const Problem& problem, const Quantity& quanti
   // The far end: the best value found, where it is better than that of the best design.
   double to = from;
   std::optional<ConstrainedDesign> farthest;
-  if (const std::optional<DesignVector> point =
-          BestPoint(problem, quantity, constraints, first.design.point)) {
+  const auto [point, evaluations] = BestPoint(problem, quantity, constraints, first.design.point);
+  if (point) {
     ConstrainedDesign far;
     far.design.point = *point;
     EvaluateModel(problem, FrequencyLossCoefficient(problem.params), *point, far.design.q);
-    far.design.evaluations = 1;
+    far.design.evaluations = evaluations + 1;
     const double value = valueAt(far.design);
     if (Better(quantity, value, from)) to = value, farthest = far;
   }
