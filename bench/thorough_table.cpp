@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <exception>
 #include <string>
 #include <thread>
@@ -248,9 +249,10 @@ std::string Text(const char* name, bool atMost, double limit) {
 }
 
 // Requirements that bind at the problem's unconstrained thorough design `free`: a third of the
-// way from its efficiency to 1, 70 % of its regulation, and a sixth of the way to 1 in efficiency
-// with a core no wider.
-std::vector<Requirements> Binding(const Problem& problem, const Design& free) {
+// way from its efficiency to 1, 70 % of its regulation, and the same efficiency with a core 3 %
+// narrower than `efficient`, the design under that efficiency alone, so that both bind.
+std::vector<Requirements> Binding(const Problem& problem, const Design& free,
+                                  const std::function<Design(const std::string&)>& efficient) {
   struct Limit {
     const char* name;
     double (*value)(const Problem&, const DesignQuantities&);
@@ -259,11 +261,12 @@ std::vector<Requirements> Binding(const Problem& problem, const Design& free) {
   };
   const double kpd = free.q.kpd.value;
   const double regulation = Regulation(problem, free.q);
+  const Limit higherKpd = {"kpd", Efficiency, false, kpd + (1 - kpd) / 3};
+  const Design onKpd = efficient(Text(higherKpd.name, false, higherKpd.limit));
   const std::vector<std::vector<Limit>> sets = {
-      {{"kpd", Efficiency, false, kpd + (1 - kpd) / 3}},
+      {higherKpd},
       {{"regulation", Regulation, true, 0.7 * regulation}},
-      {{"kpd", Efficiency, false, kpd + (1 - kpd) / 6},
-       {"am", CoreWidth, true, free.q.am.value}},
+      {higherKpd, {"am", CoreWidth, true, 0.97 * onKpd.q.am.value}},
   };
   std::vector<Requirements> all;
   for (const std::vector<Limit>& set : sets) {
@@ -283,6 +286,7 @@ std::vector<Requirements> Binding(const Problem& problem, const Design& free) {
 struct ConstrainedRow {
   std::string problem, requirements;
   ConstrainedDesign thorough;
+  int binding = 0;  // requirements that the thorough design lies on (within 1e-6 of the limit)
   double legacyCpu = 0, thoroughCpu = 0, global = 0;
 };
 
@@ -312,7 +316,13 @@ void ConstrainedTable(const std::vector<Case>& cases, bool quick) {
   std::vector<std::pair<std::size_t, Requirements>> jobs;
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const Problem& problem = cases[i].problem;
-    for (const Requirements& r : Binding(problem, DesignThorough(problem))) jobs.push_back({i, r});
+    const auto efficient = [&](const std::string& text) {
+      const std::vector<Constraint> c = {*ParseConstraint(text, DesignQuantityTable()).constraint};
+      return DesignThorough(problem, c).design;
+    };
+    for (const Requirements& r : Binding(problem, DesignThorough(problem), efficient)) {
+      jobs.push_back({i, r});
+    }
   }
   rows.resize(jobs.size());
   InParallel(jobs.size(), [&](std::size_t k) {
@@ -326,6 +336,9 @@ void ConstrainedTable(const std::vector<Case>& cases, bool quick) {
       row.requirements += (row.requirements.empty() ? "" : " ") + text;
     }
     row.thorough = DesignThorough(problem, constraints);
+    for (const Requirement& requirement : r.global) {
+      row.binding += requirement.Excess(problem, row.thorough.design.q) > -1e-6;
+    }
     const Design legacy = DesignTransformer(problem);
     row.legacyCpu = CpuPerDesign(DesignTransformer, problem);
     row.thoroughCpu = CpuPerDesign(
@@ -334,25 +347,27 @@ void ConstrainedTable(const std::vector<Case>& cases, bool quick) {
   });
 
   std::printf(
-      "\n| problem | requirements | thorough obj | met | global obj | thorough - global %% "
-      "| ratio |\n|---|---|---|---|---|---|---|\n");
+      "\n| problem | requirements | binding | thorough obj | met | global obj "
+      "| thorough - global %% | ratio |\n|---|---|---|---|---|---|---|---|\n");
   std::vector<double> gaps, ratios;
-  int met = 0;
+  int met = 0, binding = 0;
   for (const ConstrainedRow& r : rows) {
     const double th = r.thorough.design.q.obj.value;
     const bool compared = r.thorough.constraintsMet && r.global > 0 && r.global < 1e300;
     const double gap = compared ? (th / r.global - 1) * 100 : 0;
     if (compared) gaps.push_back(gap);
     met += r.thorough.constraintsMet;
+    binding += r.binding > 0;
     ratios.push_back(r.thoroughCpu / r.legacyCpu);
-    std::printf("| %s | %s | %.7g | %s | %.7g | %+.5f | %.1f |\n", r.problem.c_str(),
-                r.requirements.c_str(), th, r.thorough.constraintsMet ? "yes" : "no", r.global, gap,
-                ratios.back());
+    std::printf("| %s | %s | %d | %.7g | %s | %.7g | %+.5f | %.1f |\n", r.problem.c_str(),
+                r.requirements.c_str(), r.binding, th, r.thorough.constraintsMet ? "yes" : "no",
+                r.global, gap, ratios.back());
   }
   std::printf(
-      "\n%zu designs under requirements, %d met them; thorough - global %%: median %+.5f, "
-      "worst %+.5f over %zu compared; CPU over the legacy design: median %.1f, worst %.1f\n",
-      rows.size(), met, Median(gaps), gaps.empty() ? 0 : *std::max_element(gaps.begin(), gaps.end()),
+      "\n%zu designs under requirements, %d met them, %d lie on one at least; thorough - global "
+      "%%: median %+.5f, worst %+.5f over %zu compared; CPU over the legacy design: median %.1f, "
+      "worst %.1f\n",
+      rows.size(), met, binding, Median(gaps), gaps.empty() ? 0 : *std::max_element(gaps.begin(), gaps.end()),
       gaps.size(), Median(ratios), *std::max_element(ratios.begin(), ratios.end()));
 }
 
