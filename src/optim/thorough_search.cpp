@@ -28,11 +28,12 @@ constexpr int kGridLevels = 5;
 constexpr int kGridStarts = 4;
 // Under constraints the value of a shape has kinks where the binding requirement changes, and
 // the local searches spend their whole budget near them for little gain: fewer and shorter ones
-// keep the designs of the realistic table within 0.01 % of a long global search at some 7 times
-// the legacy design's CPU (median; 15 at worst).
-constexpr int kGridStartsConstrained = 2;
-constexpr int kLocalShapesConstrained = 100;
-constexpr int kPolishEvaluationsConstrained = 300;
+// keep the designs of the realistic table within 0.02 % of a long global search at some 9 times
+// the legacy design's CPU (median; 19 at worst). With 100 shapes or 2 grid starts, two of its
+// 120 designs end 0.1 % to 0.9 % above the global search's.
+constexpr int kGridStartsConstrained = 3;
+constexpr int kLocalShapesConstrained = 150;
+constexpr int kPolishEvaluationsConstrained = 400;
 // A grid shape closer than this to a start already taken (largest coordinate difference in the
 // box scaled to [0, 1]) adds no start.
 constexpr double kDistinctStart = 0.3;
@@ -54,8 +55,9 @@ constexpr int kWallSteps = 100;
 constexpr int kCoolestSteps = 40;
 // The same under constraints, where most shapes of a tight requirement meet it at no j and the
 // value there only steers the searches back: 0.618^20 = 7e-5 of the range, and the heat, flat
-// at its minimum, to some 1e-9.
+// at its minimum, to some 1e-9; for the grid, which only ranks the starts, 0.618^12 = 3e-3.
 constexpr int kCoolestStepsConstrained = 20;
+constexpr int kCoolestStepsConstrainedGrid = 12;
 // Most model evaluations of the closing COBYLA search over the shape and j together.
 constexpr int kPolishEvaluations = 1500;
 // First step of that search along each scaled coordinate: it starts at a converged design.
@@ -198,6 +200,7 @@ struct Shapes {
   explicit Shapes(Search& search) : s(search) {}
 
   Search& s;
+  int coolestSteps = Tuned(s, kCoolestSteps, kCoolestStepsConstrained);
   DesignVector lo, hi;        // the box with each coordinate's bounds in order
   DesignVector pinned;        // the values of the coordinates that do not vary
   std::array<int, 4> free{};  // the free shape coordinates among b, x, y, z
@@ -256,8 +259,7 @@ struct Shapes {
       v[1] = d;
       std::optional<Sample> ed = s.Evaluate(v);
       if (!ed) return kUnusable;
-      const int steps = s.constraints.empty() ? kCoolestSteps : kCoolestStepsConstrained;
-      for (int i = 0; i < steps; ++i) {
+      for (int i = 0; i < coolestSteps; ++i) {
         if (ec->heat <= ed->heat) {
           b = d, d = c, ed = ec;
           c = b - kGolden * (b - a);
@@ -349,6 +351,8 @@ std::vector<std::vector<double>> Starts(Shapes& shapes) {
     std::vector<double> u;
   };
   std::vector<GridShape> grid;
+  const int steps = shapes.coolestSteps;
+  shapes.coolestSteps = Tuned(shapes.s, kCoolestSteps, kCoolestStepsConstrainedGrid);
   int count = 1;
   for (int i = 0; i < shapes.n; ++i) count *= kGridLevels;
   for (int index = 0; index < count; ++index) {
@@ -359,6 +363,7 @@ std::vector<std::vector<double>> Starts(Shapes& shapes) {
     const double value = shapes.Value(u.data());
     if (value < kUnusable) grid.push_back({value, std::move(u)});
   }
+  shapes.coolestSteps = steps;
   std::stable_sort(grid.begin(), grid.end(),
                    [](const GridShape& a, const GridShape& b) { return a.value < b.value; });
   const std::size_t wanted = starts.size() + Tuned(shapes.s, kGridStarts, kGridStartsConstrained);
