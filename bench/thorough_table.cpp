@@ -17,12 +17,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <functional>
 #include <exception>
+#include <functional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -274,8 +274,8 @@ std::vector<Requirements> Binding(const Problem& problem, const Design& free,
     for (const Limit& l : set) {
       r.texts.push_back(Text(l.name, l.atMost, l.limit));
       // The global search takes the limit as printed, as the method does.
-      const double printed = std::strtod(r.texts.back().c_str() + r.texts.back().find('=') + 1,
-                                         nullptr);
+      const double printed =
+          std::strtod(r.texts.back().c_str() + r.texts.back().find('=') + 1, nullptr);
       r.global.push_back({l.value, l.atMost, printed});
     }
     all.push_back(r);
@@ -367,8 +367,9 @@ void ConstrainedTable(const std::vector<Case>& cases, bool quick) {
       "\n%zu designs under requirements, %d met them, %d lie on one at least; thorough - global "
       "%%: median %+.5f, worst %+.5f over %zu compared; CPU over the legacy design: median %.1f, "
       "worst %.1f\n",
-      rows.size(), met, binding, Median(gaps), gaps.empty() ? 0 : *std::max_element(gaps.begin(), gaps.end()),
-      gaps.size(), Median(ratios), *std::max_element(ratios.begin(), ratios.end()));
+      rows.size(), met, binding, Median(gaps),
+      gaps.empty() ? 0 : *std::max_element(gaps.begin(), gaps.end()), gaps.size(), Median(ratios),
+      *std::max_element(ratios.begin(), ratios.end()));
 }
 
 }  // namespace

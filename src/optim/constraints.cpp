@@ -8,10 +8,9 @@ namespace trafo {
 namespace {
 
 Quantity Variable(int k) {
-  return {std::string(kDesignVariableNames[k]),
-          [k](const Problem&, const DesignVector& v, const DesignQuantities&) {
-            return v[k].value;
-          }};
+  return {
+      std::string(kDesignVariableNames[k]),
+      [k](const Problem&, const DesignVector& v, const DesignQuantities&) { return v[k].value; }};
 }
 
 template <Real DesignQuantities::*member>
@@ -39,10 +38,10 @@ std::vector<Quantity> MakeTable() {
   table.push_back(Computed<&DesignQuantities::gk>("gk"));
   table.push_back(Computed<&DesignQuantities::gc>("gc"));
   // Checked arithmetic, so a Pg of 0 stops as the model's own divisions do.
-  table.push_back({"regulation",
-                   [](const Problem& problem, const DesignVector&, const DesignQuantities& q) {
-                     return (q.pk / problem.params.Pg).value;
-                   }});
+  table.push_back(
+      {"regulation", [](const Problem& problem, const DesignVector&, const DesignQuantities& q) {
+         return (q.pk / problem.params.Pg).value;
+       }});
   return table;
 }
 
@@ -74,8 +73,8 @@ ParsedConstraint ParseConstraint(std::string_view text, std::span<const Quantity
     if (candidate.name == name) quantity = &candidate;
   }
   if (!quantity) {
-    return Error(text, "unknown quantity '" + std::string(name) + "' (one of: " +
-                           Names(quantities) + ")");
+    return Error(
+        text, "unknown quantity '" + std::string(name) + "' (one of: " + Names(quantities) + ")");
   }
   double limit = 0;
   const char* end = number.data() + number.size();

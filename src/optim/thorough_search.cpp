@@ -76,7 +76,7 @@ struct Verdict {
   // t_max + |t_max| r for each constraint's relative violation r, so that it stays at or below
   // t_max exactly where the point meets the overheat limit and every constraint.
   double heat = 0;
-  double violation = 0;  // the sum of the constraints' positive relative violations
+  double violation = 0;   // the sum of the constraints' positive relative violations
   bool transmits = true;  // kpd > 0: a point that the result may be
 };
 
@@ -106,7 +106,7 @@ struct Search {
   std::span<const Constraint> constraints;
   Real GM;  // Fv = Fn stops here, before anything is evaluated, as in the legacy design
   double t_max;
-  double heatScale;               // degrees per unit of relative violation in `heat`
+  double heatScale;                // degrees per unit of relative violation in `heat`
   std::vector<double> violations;  // each constraint's signed relative violation at the last point
   long evaluations = 0;
   std::optional<Trial> best;
@@ -336,7 +336,8 @@ nlopt::opt LocalMethod(nlopt::algorithm algorithm, unsigned n, int evaluations, 
 // One local search by BOBYQA from u over the free shape coordinates.
 void LocalSearch(Shapes& shapes, std::vector<double> u) {
   nlopt::opt local =
-      LocalMethod(nlopt::LN_BOBYQA, static_cast<unsigned>(shapes.n), Tuned(shapes.s, kLocalShapes, kLocalShapesConstrained), kLocalFirstStep);
+      LocalMethod(nlopt::LN_BOBYQA, static_cast<unsigned>(shapes.n),
+                  Tuned(shapes.s, kLocalShapes, kLocalShapesConstrained), kLocalFirstStep);
   local.set_min_objective(ShapeValue, &shapes);
   shapes.s.nlopt.Run(local, std::move(u));  // its points compete as evaluated
 }
@@ -455,7 +456,9 @@ void PolishBest(Search& s, const Shapes& shapes) {
     const double lo = shapes.lo[k].value, hi = shapes.hi[k].value;
     u[i] = std::clamp((s.best->point[k].value - lo) / (hi - lo), 0.0, 1.0);
   }
-  nlopt::opt local = LocalMethod(nlopt::LN_COBYLA, n, Tuned(s, kPolishEvaluations, kPolishEvaluationsConstrained), kPolishFirstStep);
+  nlopt::opt local =
+      LocalMethod(nlopt::LN_COBYLA, n, Tuned(s, kPolishEvaluations, kPolishEvaluationsConstrained),
+                  kPolishFirstStep);
   local.set_min_objective(PolishCriterion, &polish);
   local.add_inequality_constraint(PolishOverheat, &polish, 0.0);
   if (!s.constraints.empty()) {

@@ -34,8 +34,8 @@ namespace trafo {
 // The design stops only if no point it tried is usable: with the first fault met, which is the
 // legacy design's own stop, or with 207 where no point faulted. Fv = Fn stops with 200 before any
 // evaluation, as in the legacy design. A coordinate whose bounds are crossed (Lo > Hi) is
-// searched between the two; the legacy pattern searches inside see the box as given. For a toroid z enters no formula: it is
-// pinned to the legacy design's z, so the result does not wander in z.
+// searched between the two; the legacy pattern searches inside see the box as given. For a toroid z
+// enters no formula: it is pinned to the legacy design's z, so the result does not wander in z.
 //
 // A pure function, deterministic and safe to run on several threads at once. `evaluations`
 // counts every model evaluation, the final one at `point` included.

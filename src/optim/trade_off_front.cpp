@@ -43,7 +43,7 @@ struct BestSearch {
   // The point last evaluated: COBYLA asks for the value and the constraints at the same point.
   std::vector<double> last;
   bool usable = false;
-  double goal = 0;                // the quantity, negated where a higher value is better
+  double goal = 0;                 // the quantity, negated where a higher value is better
   std::vector<double> conditions;  // t / t_max - 1, then each constraint's relative violation
 
   std::optional<DesignVector> best;  // the best point that meets t_max and every constraint
@@ -53,8 +53,7 @@ struct BestSearch {
   DesignVector Point(const double* u) const {
     DesignVector v;
     for (int k = 0; k < kDesignVariables; ++k) {
-      v[k] = std::clamp(lo[k].value + u[k] * (hi[k].value - lo[k].value), lo[k].value,
-                        hi[k].value);
+      v[k] = std::clamp(lo[k].value + u[k] * (hi[k].value - lo[k].value), lo[k].value, hi[k].value);
     }
     return v;
   }
@@ -86,9 +85,9 @@ struct BestSearch {
       std::fill(conditions.begin(), conditions.end(), kUnusable);
       return;
     }
-    const bool met = q.t <= problem.params.t_max && q.kpd.value > 0 &&
-                     std::all_of(conditions.begin() + 1, conditions.end(),
-                                 [](double r) { return r <= 0; });
+    const bool met =
+        q.t <= problem.params.t_max && q.kpd.value > 0 &&
+        std::all_of(conditions.begin() + 1, conditions.end(), [](double r) { return r <= 0; });
     if (met && (!best || goal < bestGoal)) best = v, bestGoal = goal;
   }
 };
@@ -116,9 +115,10 @@ void BestConditions(unsigned m, double* result, unsigned /*n*/, const double* u,
 
 // The best point of the quantity that the search finds, starting also from `from`, and the
 // evaluations it took.
-std::pair<std::optional<DesignVector>, long> BestPoint(const Problem& problem, const Quantity& quantity,
-                                      std::span<const Constraint> constraints,
-                                      const DesignVector& from) {
+std::pair<std::optional<DesignVector>, long> BestPoint(const Problem& problem,
+                                                       const Quantity& quantity,
+                                                       std::span<const Constraint> constraints,
+                                                       const DesignVector& from) {
   BestSearch s(problem, quantity, constraints);
   for (int k = 0; k < kDesignVariables; ++k) {
     s.lo[k] = std::min(problem.box.Lo[k].value, problem.box.Hi[k].value);
@@ -186,8 +186,8 @@ TradeOffFront DesignTradeOffFront(const Problem& problem, const Quantity& quanti
     FrontPoint point;
     point.limit = i == count - 1 ? to : from + (to - from) * i / (count - 1);
     all.back().limit = point.limit;
-    all.back().text = quantity.name + (bound == Bound::kAtLeast ? ">=" : "<=") +
-                      Shortest(point.limit);
+    all.back().text =
+        quantity.name + (bound == Bound::kAtLeast ? ">=" : "<=") + Shortest(point.limit);
     point.result = i == 0 ? first : DesignThorough(problem, all);
     // At the far end the thorough design may miss the narrow corner that the best value leaves;
     // the point that reached it stands in for it then, or where it is lighter.
@@ -202,8 +202,8 @@ TradeOffFront DesignTradeOffFront(const Problem& problem, const Quantity& quanti
     }
     const Design& d = point.result.design;
     point.value = valueAt(d);
-    point.usable = d.q.t <= problem.params.t_max &&
-                   ViolationSum(constraints, problem, d.point, d.q) == 0;
+    point.usable =
+        d.q.t <= problem.params.t_max && ViolationSum(constraints, problem, d.point, d.q) == 0;
     front.points.push_back(point);
   }
   for (FrontPoint& p : front.points) {

@@ -56,8 +56,9 @@ TEST(ConstraintText, BadFormsSayWhatIsWrong) {
       {"kpd=0.9", "expected NAME<=VALUE"},                // = alone
       {"kpd<0.9", "expected NAME<=VALUE"},                // strict comparisons are not offered
       {"kpd=>0.9", "expected NAME<=VALUE"},
-      {"eff>=0.9", "unknown quantity 'eff' (one of: b j x y z t obj am bm cok kpd s pc pk lw gk gc "
-                   "regulation)"},
+      {"eff>=0.9",
+       "unknown quantity 'eff' (one of: b j x y z t obj am bm cok kpd s pc pk lw gk gc "
+       "regulation)"},
       {"<=1", "unknown quantity ''"},
       {"kpd>=", "the value '' is not a finite number"},
       {"kpd>=0.9x", "the value '0.9x' is not a finite number"},
@@ -138,8 +139,8 @@ TEST(ConstrainedDesign, ABindingRequirementMovesTheDesignOntoIt) {
     EvaluateModel(problem, FrequencyLossCoefficient(problem.params), d.point, q);
     EXPECT_EQ(q, d.q);
     for (const Constraint& constraint : constraints) {
-      const double r = SignedViolation(constraint, Quantity(constraint.quantity.name.c_str(),
-                                                            problem, d));
+      const double r =
+          SignedViolation(constraint, Quantity(constraint.quantity.name.c_str(), problem, d));
       EXPECT_LE(r, 0) << constraint.text;
       if (constraints.size() == 1) {
         EXPECT_GT(r, -1e-6) << constraint.text << " does not bind";

@@ -34,8 +34,8 @@ TEST(TradeOffFront, MonotoneAndNonDominated) {
     const char* name;
     int count;
   };
-  for (const Case& c : {Case{TransformerType::kShell, "kpd", 6},
-                        Case{TransformerType::kToroidal, "pk", 5}}) {
+  for (const Case& c :
+       {Case{TransformerType::kShell, "kpd", 6}, Case{TransformerType::kToroidal, "pk", 5}}) {
     SCOPED_TRACE(c.name);
     const Problem problem = Sample(c.type);
     const Quantity& quantity = Named(c.name);
@@ -43,9 +43,7 @@ TEST(TradeOffFront, MonotoneAndNonDominated) {
     ASSERT_EQ(front.points.size(), static_cast<std::size_t>(c.count));
     const Design free = DesignThorough(problem);
     EXPECT_EQ(front.points.front().result.design.point, free.point);
-    const auto better = [&](double a, double b) {
-      return quantity.higherIsBetter ? a > b : a < b;
-    };
+    const auto better = [&](double a, double b) { return quantity.higherIsBetter ? a > b : a < b; };
     EXPECT_TRUE(better(front.points.back().value, front.points.front().value));
     int dominated = 0;
     for (std::size_t i = 0; i < front.points.size(); ++i) {
