@@ -28,8 +28,8 @@ constexpr int kGridLevels = 5;
 constexpr int kGridStarts = 4;
 // Under constraints the value of a shape has kinks where the binding requirement changes, and
 // the local searches spend their whole budget near them for little gain: fewer and shorter ones
-// keep the designs of the realistic table within 0.02 % of a long global search at some 9 times
-// the legacy design's CPU (median; 19 at worst). With 100 shapes or 2 grid starts, two of its
+// keep the designs of the realistic table within 0.02 % of a long global search at some 8 times
+// the legacy design's CPU (median; 18 at worst). With 100 shapes or 2 grid starts, two of its
 // 120 designs end 0.1 % to 0.9 % above the global search's.
 constexpr int kGridStartsConstrained = 3;
 constexpr int kLocalShapesConstrained = 150;

@@ -55,8 +55,8 @@ struct ConstrainedDesign {
 // where these hold on one range of j: a requirement that a larger current density breaks
 // (kpd>=, regulation<=) bounds the range from above as the overheat does, one that a smaller
 // current density breaks (am<=, gc<=) from below. On the thorough table's realistic problems
-// under one or two binding requirements it comes within 0.01 % of a long global search at some
-// 7 times the legacy design's CPU (15 at worst). With no constraints, the same design as
+// under one or two binding requirements it comes within 0.02 % of a long global search at some
+// 8 times the legacy design's CPU (18 at worst). With no constraints, the same design as
 // DesignThorough(problem), bit for bit, and never worse than the legacy design.
 ConstrainedDesign DesignThorough(const Problem& problem, std::span<const Constraint> constraints);
 
