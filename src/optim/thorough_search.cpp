@@ -12,6 +12,7 @@
 
 #include "model/evaluate_model.h"
 #include "optim/multi_start.h"
+#include "optim/nlopt_run.h"
 #include "optim/objective.h"
 #include "optim/search_settings.h"
 
@@ -25,6 +26,14 @@ namespace {
 constexpr int kGridLevels = 5;
 // Local searches from the best shapes of the grid, besides the one from the legacy design.
 constexpr int kGridStarts = 4;
+// Under constraints the value of a shape has kinks where the binding requirement changes, and
+// the local searches spend their whole budget near them for little gain: fewer and shorter ones
+// keep the designs of the realistic table within 0.02 % of a long global search at some 8 times
+// the legacy design's CPU (median; 18 at worst). With 100 shapes or 2 grid starts, two of its
+// 120 designs end 0.1 % to 0.9 % above the global search's.
+constexpr int kGridStartsConstrained = 3;
+constexpr int kLocalShapesConstrained = 150;
+constexpr int kPolishEvaluationsConstrained = 400;
 // A grid shape closer than this to a start already taken (largest coordinate difference in the
 // box scaled to [0, 1]) adds no start.
 constexpr double kDistinctStart = 0.3;
@@ -44,6 +53,11 @@ constexpr int kWallSteps = 100;
 // Golden-section steps for the coolest j where both ends of the j range overheat: the bracket
 // shrinks to 0.618^40 = 4e-9 of the range.
 constexpr int kCoolestSteps = 40;
+// The same under constraints, where most shapes of a tight requirement meet it at no j and the
+// value there only steers the searches back: 0.618^20 = 7e-5 of the range, and the heat, flat
+// at its minimum, to some 1e-9; for the grid, which only ranks the starts, 0.618^12 = 3e-3.
+constexpr int kCoolestStepsConstrained = 20;
+constexpr int kCoolestStepsConstrainedGrid = 12;
 // Most model evaluations of the closing COBYLA search over the shape and j together.
 constexpr int kPolishEvaluations = 1500;
 // First step of that search along each scaled coordinate: it starts at a converged design.
@@ -54,56 +68,107 @@ constexpr int kUsableSteps = 20;
 // realistic problem, finite so that the searches' arithmetic stays defined.
 constexpr double kUnusable = 1e30;
 
-// One evaluated design point, as the choice of the result sees it.
-struct Trial {
-  DesignVector point;
+// What the choice of the result sees of one evaluated design point.
+struct Verdict {
   double obj = 0;
   double t = 0;
+  // The overheat that the searches aim at t_max: t itself without constraints, else also
+  // t_max + |t_max| r for each constraint's relative violation r, so that it stays at or below
+  // t_max exactly where the point meets the overheat limit and every constraint.
+  double heat = 0;
+  double violation = 0;   // the sum of the constraints' positive relative violations
+  bool transmits = true;  // kpd > 0: a point that the result may be
+};
+
+// The best point so far.
+struct Trial {
+  DesignVector point;
+  Verdict verdict;
+};
+
+// What the searches see of a point: its criterion and its heat.
+struct Sample {
+  double obj = 0;
+  double heat = 0;
 };
 
 // The evaluations of one design and the best point among them.
 struct Search {
-  explicit Search(const Problem& p)
-      : problem(p), GM(FrequencyLossCoefficient(p.params)), t_max(p.params.t_max.value) {}
+  Search(const Problem& p, std::span<const Constraint> c)
+      : problem(p),
+        constraints(c),
+        GM(FrequencyLossCoefficient(p.params)),
+        t_max(p.params.t_max.value),
+        heatScale(std::max(std::fabs(t_max), 1.0)),
+        violations(c.size()) {}
 
   const Problem& problem;
+  std::span<const Constraint> constraints;
   Real GM;  // Fv = Fn stops here, before anything is evaluated, as in the legacy design
   double t_max;
+  double heatScale;                // degrees per unit of relative violation in `heat`
+  std::vector<double> violations;  // each constraint's signed relative violation at the last point
   long evaluations = 0;
   std::optional<Trial> best;
   std::optional<RuntimeStop> firstStop;  // what to raise if no point can be evaluated
+  NloptRun nlopt;                        // the NLopt search under way
 
-  // A point that meets t_max beats one that overheats; two that meet it compare by criterion,
-  // two that overheat by the penalised value. Strict, so the earliest of equals stays.
-  double Penalised(const Trial& a) const {
-    return a.t > t_max ? (a.t - t_max) * kPenaltyWeight + a.obj : a.obj;
-  }
-  bool Better(const Trial& a, const Trial& b) const {
+  // A point that meets t_max beats one that overheats; then the one that breaks the constraints
+  // less; then the one with the lesser penalised value (the criterion where t_max is met). Strict,
+  // so the earliest of equals stays.
+  bool Better(const Verdict& a, const Verdict& b) const {
     const bool coolA = a.t <= t_max, coolB = b.t <= t_max;
     if (coolA != coolB) return coolA;
-    return Penalised(a) < Penalised(b);
+    if (a.violation != b.violation) return a.violation < b.violation;
+    return Penalised(a.obj, a.t, t_max) < Penalised(b.obj, b.t, t_max);
   }
-  void Consider(const DesignVector& v, const DesignQuantities& q) {
-    const Trial trial{v, q.obj.value, q.t.value};
-    if (!best || Better(trial, *best)) best = trial;
+  // The verdict on a point that the model evaluated, or none where it is no design. May raise the
+  // run-time stop where a constrained quantity faults.
+  std::optional<Verdict> Judge(const DesignVector& v, const DesignQuantities& q) {
+    if (!DescribesTransformer(problem.type, v, q)) return std::nullopt;  // left out as a fault
+    Verdict trial{q.obj.value, q.t.value, q.t.value, 0, q.kpd.value > 0};
+    for (std::size_t i = 0; i < constraints.size(); ++i) {
+      const Constraint& c = constraints[i];
+      violations[i] = SignedViolation(c, c.quantity.value(problem, v, q));
+      if (!std::isfinite(violations[i])) return std::nullopt;
+      trial.violation += std::max(0.0, violations[i]);
+      trial.heat = std::max(trial.heat, t_max + heatScale * violations[i]);
+    }
+    return trial;
+  }
+  void Consider(const DesignVector& v, const Verdict& verdict) {
+    if (!verdict.transmits) return;
+    if (!best || Better(verdict, best->verdict)) best = Trial{v, verdict};
   }
   void Fault(const RuntimeStop& stop) {
     if (!firstStop) firstStop = stop;
   }
 
-  // The model at v into q; false where it faults.
-  bool Evaluate(const DesignVector& v, DesignQuantities& q) {
+  // The model at v into q, judged and considered; none where it faults or is no design.
+  std::optional<Sample> Evaluate(const DesignVector& v, DesignQuantities& q) {
     ++evaluations;
+    std::optional<Verdict> verdict;
     try {
       EvaluateModel(problem, GM, v, q);
+      verdict = Judge(v, q);
     } catch (const RuntimeStop& stop) {
       Fault(stop);
-      return false;
+      return std::nullopt;
     }
-    Consider(v, q);
-    return true;
+    if (!verdict) return std::nullopt;
+    Consider(v, *verdict);
+    return Sample{verdict->obj, verdict->heat};
+  }
+  std::optional<Sample> Evaluate(const DesignVector& v) {
+    DesignQuantities q;
+    return Evaluate(v, q);
   }
 };
+
+// A tunable's value for this search: `plain` without constraints, `constrained` with them.
+int Tuned(const Search& s, int plain, int constrained) {
+  return s.constraints.empty() ? plain : constrained;
+}
 
 // The legacy design's nine pattern searches on the penalised objective, over the box as given,
 // with the same values, so the same path wherever the model does not fault. A fault makes the
@@ -114,13 +179,16 @@ BestRecord RunLegacyStarts(Search& s) {
   MultiStart(s.problem.box, [&](DesignVector v) {
     ++s.evaluations;
     Real value;
+    std::optional<Verdict> verdict;
     try {
       value = Objective(s.problem, s.GM, v, q, record);
+      verdict = s.Judge(v, q);
     } catch (const RuntimeStop& stop) {
       s.Fault(stop);
       return Real(kNoValue);
     }
-    s.Consider(v, q);
+    if (!verdict) return Real(kNoValue);
+    s.Consider(v, *verdict);
     return value;
   });
   return record;
@@ -132,6 +200,7 @@ struct Shapes {
   explicit Shapes(Search& search) : s(search) {}
 
   Search& s;
+  int coolestSteps = Tuned(s, kCoolestSteps, kCoolestStepsConstrained);
   DesignVector lo, hi;        // the box with each coordinate's bounds in order
   DesignVector pinned;        // the values of the coordinates that do not vary
   std::array<int, 4> free{};  // the free shape coordinates among b, x, y, z
@@ -154,65 +223,65 @@ struct Shapes {
     DesignVector v = Shape(u);
     double jlo = lo[1].value;
     const double jhi = hi[1].value;
-    DesignQuantities q;
     // The criterion falls with j, so a cool upper bound of j is the shape's best design.
     v[1] = jhi;
-    if (!s.Evaluate(v, q)) return kUnusable;
-    if (q.t.value <= s.t_max) return q.obj.value;
-    double hot = jhi, gHot = q.t.value - s.t_max;
+    std::optional<Sample> e = s.Evaluate(v);
+    if (!e) return kUnusable;
+    if (e->heat <= s.t_max) return e->obj;
+    double hot = jhi, gHot = e->heat - s.t_max;
     v[1] = jlo;
-    if (!s.Evaluate(v, q)) {
+    e = s.Evaluate(v);
+    if (!e) {
       // A range of j that reaches j <= 0 faults at its lower end: the lowest usable j of the
       // points halfway, a quarter, ... of the range above it stands in for it.
       double usable = jhi;
-      DesignQuantities qUsable = q;
+      std::optional<Sample> eUsable;
       for (int i = 1; i <= kUsableSteps; ++i) {
         v[1] = jlo + (jhi - jlo) / std::ldexp(1.0, i);
-        DesignQuantities qTry;
-        if (!s.Evaluate(v, qTry)) break;
-        usable = v[1].value, qUsable = qTry;
+        const std::optional<Sample> eTry = s.Evaluate(v);
+        if (!eTry) break;
+        usable = v[1].value, eUsable = eTry;
       }
       if (usable == jhi) return kUnusable;
-      jlo = usable, q = qUsable;
+      jlo = usable, e = eUsable;
     }
-    double cool = jlo, gCool = q.t.value - s.t_max, objCool = q.obj.value;
-    if (gCool > 0 && !(jlo < jhi)) return gCool * kPenaltyWeight + objCool;  // j is pinned
+    double cool = jlo, gCool = e->heat - s.t_max, objCool = e->obj;
+    if (gCool > 0 && !(jlo < jhi)) return Penalised(objCool, e->heat, s.t_max);  // j is pinned
     if (gCool > 0) {
       // Both ends overheat. At low j the core losses of a large core dominate and t falls with j,
       // at high j the winding losses and t rises: t has one minimum in j, found by golden section.
       constexpr double kGolden = 0.6180339887498949;
       double a = jlo, b = jhi;
       double c = b - kGolden * (b - a), d = a + kGolden * (b - a);
-      DesignQuantities qc, qd;
       v[1] = c;
-      if (!s.Evaluate(v, qc)) return kUnusable;
+      std::optional<Sample> ec = s.Evaluate(v);
+      if (!ec) return kUnusable;
       v[1] = d;
-      if (!s.Evaluate(v, qd)) return kUnusable;
-      for (int i = 0; i < kCoolestSteps; ++i) {
-        if (qc.t.value <= qd.t.value) {
-          b = d, d = c, qd = qc;
+      std::optional<Sample> ed = s.Evaluate(v);
+      if (!ed) return kUnusable;
+      for (int i = 0; i < coolestSteps; ++i) {
+        if (ec->heat <= ed->heat) {
+          b = d, d = c, ed = ec;
           c = b - kGolden * (b - a);
           v[1] = c;
-          if (!s.Evaluate(v, qc)) return kUnusable;
+          if (!(ec = s.Evaluate(v))) return kUnusable;
         } else {
-          a = c, c = d, qc = qd;
+          a = c, c = d, ec = ed;
           d = a + kGolden * (b - a);
           v[1] = d;
-          if (!s.Evaluate(v, qd)) return kUnusable;
+          if (!(ed = s.Evaluate(v))) return kUnusable;
         }
-        if (qc.t.value <= s.t_max || qd.t.value <= s.t_max) break;
+        if (ec->heat <= s.t_max || ed->heat <= s.t_max) break;
       }
-      const bool cIsCooler = qc.t.value <= qd.t.value;
-      const DesignQuantities& coolest = cIsCooler ? qc : qd;
-      if (coolest.t.value > s.t_max) {
-        return (coolest.t.value - s.t_max) * kPenaltyWeight + coolest.obj.value;
-      }
+      const bool cIsCooler = ec->heat <= ed->heat;
+      const Sample& coolest = cIsCooler ? *ec : *ed;
+      if (coolest.heat > s.t_max) return Penalised(coolest.obj, coolest.heat, s.t_max);
       // Between the coolest point found and jhi the wall is crossed once.
       cool = cIsCooler ? c : d;
-      gCool = coolest.t.value - s.t_max;
-      objCool = coolest.obj.value;
+      gCool = coolest.heat - s.t_max;
+      objCool = coolest.obj;
     }
-    // The wall between cool (t <= t_max) and hot, by regula falsi with the Illinois change
+    // The wall between cool (heat <= t_max) and hot, by regula falsi with the Illinois change
     // (Dowell and Jarratt 1971): the retained end's value is halved when it stays twice.
     int side = 0;
     for (int i = 0; i < kWallSteps && hot - cool > kWallTolerance * hot; ++i) {
@@ -220,10 +289,11 @@ struct Shapes {
       if (!(j > cool && j < hot)) j = cool + (hot - cool) / 2;
       if (!(j > cool && j < hot)) break;  // the bracket is down to neighbouring numbers
       v[1] = j;
-      if (!s.Evaluate(v, q)) return kUnusable;
-      const double g = q.t.value - s.t_max;
+      e = s.Evaluate(v);
+      if (!e) return kUnusable;
+      const double g = e->heat - s.t_max;
       if (g <= 0) {
-        cool = j, gCool = g, objCool = q.obj.value;
+        cool = j, gCool = g, objCool = e->obj;
         if (side == -1) gHot /= 2;
         side = -1;
       } else {
@@ -247,7 +317,8 @@ struct Shapes {
 };
 
 double ShapeValue(unsigned /*n*/, const double* u, double* /*gradient*/, void* data) {
-  return static_cast<Shapes*>(data)->Value(u);
+  Shapes& shapes = *static_cast<Shapes*>(data);
+  return shapes.s.nlopt.Guarded([&] { return shapes.Value(u); }, kUnusable);
 }
 
 // A local search of NLopt over the scaled box [0, 1]^n with the method's tolerances.
@@ -262,23 +333,13 @@ nlopt::opt LocalMethod(nlopt::algorithm algorithm, unsigned n, int evaluations, 
   return local;
 }
 
-// Runs a local search from u. Its points compete through the evaluations themselves, so its own
-// end point and result code are not needed, and a search that ends on round-off or on its own
-// failure leaves its points considered.
-void RunLocal(nlopt::opt& local, std::vector<double> u) {
-  double value = 0;
-  try {
-    local.optimize(u, value);
-  } catch (const std::exception&) {
-  }
-}
-
 // One local search by BOBYQA from u over the free shape coordinates.
 void LocalSearch(Shapes& shapes, std::vector<double> u) {
   nlopt::opt local =
-      LocalMethod(nlopt::LN_BOBYQA, static_cast<unsigned>(shapes.n), kLocalShapes, kLocalFirstStep);
+      LocalMethod(nlopt::LN_BOBYQA, static_cast<unsigned>(shapes.n),
+                  Tuned(shapes.s, kLocalShapes, kLocalShapesConstrained), kLocalFirstStep);
   local.set_min_objective(ShapeValue, &shapes);
-  RunLocal(local, std::move(u));
+  shapes.s.nlopt.Run(local, std::move(u));  // its points compete as evaluated
 }
 
 // The starts of the local searches: the shape of the best point of the legacy searches first, then
@@ -286,11 +347,13 @@ void LocalSearch(Shapes& shapes, std::vector<double> u) {
 std::vector<std::vector<double>> Starts(Shapes& shapes) {
   std::vector<std::vector<double>> starts;
   if (shapes.s.best) starts.push_back(shapes.Scaled(shapes.s.best->point));
-  struct Sample {
+  struct GridShape {
     double value;
     std::vector<double> u;
   };
-  std::vector<Sample> grid;
+  std::vector<GridShape> grid;
+  const int steps = shapes.coolestSteps;
+  shapes.coolestSteps = Tuned(shapes.s, kCoolestSteps, kCoolestStepsConstrainedGrid);
   int count = 1;
   for (int i = 0; i < shapes.n; ++i) count *= kGridLevels;
   for (int index = 0; index < count; ++index) {
@@ -301,10 +364,11 @@ std::vector<std::vector<double>> Starts(Shapes& shapes) {
     const double value = shapes.Value(u.data());
     if (value < kUnusable) grid.push_back({value, std::move(u)});
   }
+  shapes.coolestSteps = steps;
   std::stable_sort(grid.begin(), grid.end(),
-                   [](const Sample& a, const Sample& b) { return a.value < b.value; });
-  const std::size_t wanted = starts.size() + kGridStarts;
-  for (const Sample& sample : grid) {
+                   [](const GridShape& a, const GridShape& b) { return a.value < b.value; });
+  const std::size_t wanted = starts.size() + Tuned(shapes.s, kGridStarts, kGridStartsConstrained);
+  for (const GridShape& sample : grid) {
     if (starts.size() >= wanted) break;
     const bool apart = std::all_of(starts.begin(), starts.end(), [&](const auto& start) {
       double distance = 0;
@@ -320,14 +384,15 @@ std::vector<std::vector<double>> Starts(Shapes& shapes) {
 // The closing search: COBYLA (M. J. D. Powell, A direct search optimization method that models
 // the objective and constraint functions by linear interpolation, in Advances in Optimization and
 // Numerical Analysis, Kluwer 1994, 51-67) on the free coordinates with j among them and
-// t <= t_max as its constraint. It settles the designs where the shape's best j lies on the wall
-// and on the bound of j at once: there the value of a shape has a kink that BOBYQA's quadratic
-// models do not follow.
+// t <= t_max and the constraints as its constraints. It settles the designs where the shape's
+// best j lies on the wall and on the bound of j at once: there the value of a shape has a kink
+// that BOBYQA's quadratic models do not follow.
 struct Polish {
   Search& s;
   const Shapes& shapes;
   std::vector<int> free;  // the free coordinates, j included
   DesignQuantities q;
+  std::vector<double> violations;  // the constraints' signed relative violations at `last`
   std::vector<double> last;  // COBYLA asks for the criterion and the overheat at the same point
   bool usable = false;
 
@@ -343,23 +408,44 @@ struct Polish {
       const double lo = shapes.lo[k].value, hi = shapes.hi[k].value;
       v[k] = std::clamp(lo + u[i] * (hi - lo), lo, hi);
     }
-    usable = s.Evaluate(v, q);
+    usable = s.Evaluate(v, q).has_value();
+    if (usable) violations = s.violations;
     return usable ? &q : nullptr;
   }
 };
 
 double PolishCriterion(unsigned /*n*/, const double* u, double* /*gradient*/, void* data) {
-  const DesignQuantities* q = static_cast<Polish*>(data)->At(u);
-  return q ? q->obj.value : kUnusable;
+  auto& polish = *static_cast<Polish*>(data);
+  return polish.s.nlopt.Guarded(
+      [&] {
+        const DesignQuantities* q = polish.At(u);
+        return q ? q->obj.value : kUnusable;
+      },
+      kUnusable);
 }
 double PolishOverheat(unsigned /*n*/, const double* u, double* /*gradient*/, void* data) {
   auto& polish = *static_cast<Polish*>(data);
-  const DesignQuantities* q = polish.At(u);
-  return q ? q->t.value / polish.s.t_max - 1 : kUnusable;
+  return polish.s.nlopt.Guarded(
+      [&] {
+        const DesignQuantities* q = polish.At(u);
+        return q ? q->t.value / polish.s.t_max - 1 : kUnusable;
+      },
+      kUnusable);
+}
+void PolishConstraints(unsigned m, double* result, unsigned /*n*/, const double* u,
+                       double* /*gradient*/, void* data) {
+  auto& polish = *static_cast<Polish*>(data);
+  polish.s.nlopt.Guarded(
+      [&] {
+        const bool usable = polish.At(u) != nullptr;
+        for (unsigned i = 0; i < m; ++i) result[i] = usable ? polish.violations[i] : kUnusable;
+        return 0.0;
+      },
+      0.0);
 }
 
 void PolishBest(Search& s, const Shapes& shapes) {
-  Polish polish{s, shapes, {}, {}, {}, false};
+  Polish polish{s, shapes, {}, {}, {}, {}, false};
   for (int i = 0; i < shapes.n; ++i) polish.free.push_back(shapes.free[i]);
   if (shapes.lo[1] < shapes.hi[1]) polish.free.push_back(1);
   const auto n = static_cast<unsigned>(polish.free.size());
@@ -370,16 +456,21 @@ void PolishBest(Search& s, const Shapes& shapes) {
     const double lo = shapes.lo[k].value, hi = shapes.hi[k].value;
     u[i] = std::clamp((s.best->point[k].value - lo) / (hi - lo), 0.0, 1.0);
   }
-  nlopt::opt local = LocalMethod(nlopt::LN_COBYLA, n, kPolishEvaluations, kPolishFirstStep);
+  nlopt::opt local =
+      LocalMethod(nlopt::LN_COBYLA, n, Tuned(s, kPolishEvaluations, kPolishEvaluationsConstrained),
+                  kPolishFirstStep);
   local.set_min_objective(PolishCriterion, &polish);
   local.add_inequality_constraint(PolishOverheat, &polish, 0.0);
-  RunLocal(local, std::move(u));
+  if (!s.constraints.empty()) {
+    local.add_inequality_mconstraint(PolishConstraints, &polish,
+                                     std::vector<double>(s.constraints.size(), 0.0));
+  }
+  s.nlopt.Run(local, std::move(u));
 }
 
-}  // namespace
-
-Design DesignThorough(const Problem& problem) {
-  Search s(problem);
+// The thorough design of `problem` under `constraints`, and its search's best trial.
+ConstrainedDesign DesignUnder(const Problem& problem, std::span<const Constraint> constraints) {
+  Search s(problem, constraints);
   const BestRecord legacy = RunLegacyStarts(s);
 
   Shapes shapes(s);
@@ -402,8 +493,15 @@ Design DesignThorough(const Problem& problem) {
   }
   PolishBest(s, shapes);
 
-  if (!s.best) throw *s.firstStop;  // no point of the box could be evaluated
-  Design design;
+  if (!s.best) {
+    // No point of the box could be evaluated: the first fault met is the one that ends the legacy
+    // design, whose searches ran first. Where every point was evaluated but none describes a
+    // transformer, the stop is that of an invalid operation.
+    if (s.firstStop) throw *s.firstStop;
+    RaiseStop(kStopInvalidOperation);
+  }
+  ConstrainedDesign result;
+  Design& design = result.design;
   design.point = s.best->point;
   // Whichever point won, a toroid's report shows the legacy design's z, which it cannot depend on.
   if (toroid) design.point[4] = shapes.pinned[4];
@@ -411,7 +509,19 @@ Design DesignThorough(const Problem& problem) {
   EvaluateModel(problem, s.GM, design.point, design.q);
   design.evaluations = s.evaluations;
   design.summary = SummarizeDesign(problem, design.point, design.q);
-  return design;
+  result.violation = ViolationSum(constraints, problem, design.point, design.q);
+  result.constraintsMet = result.violation == 0;
+  return result;
+}
+
+}  // namespace
+
+Design DesignThorough(const Problem& problem) {
+  return DesignUnder(problem, {}).design;
+}
+
+ConstrainedDesign DesignThorough(const Problem& problem, std::span<const Constraint> constraints) {
+  return DesignUnder(problem, constraints);
 }
 
 }  // namespace trafo

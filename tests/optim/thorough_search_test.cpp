@@ -213,6 +213,47 @@ TEST(ThoroughFaults, StopsWhereNoPointCanBeEvaluated) {
   }
 }
 
+// A box or parameters beyond physical sense: a negative lower bound of x lets the models compute
+// negative sizes and masses there, a Pg of 1e-30 losses some ten million times the power. Such
+// points are no designs: the design comes from the sound part of the box, and where there is none
+// the design stops as the legacy design does.
+TEST(ThoroughFaults, PointsThatDescribeNoTransformerAreLeftOut) {
+  for (const TransformerType type : {kShell, kToroid}) {
+    SCOPED_TRACE(type == kShell ? "shell" : "toroid");
+    Problem negativeX = SampleProblem(type);
+    negativeX.box.Lo[2] = -2;
+    const Design design = DesignThorough(negativeX);
+    ExpectWellFormed(negativeX, design);
+    for (const Real r : {design.q.am, design.q.bm, design.q.cok, design.q.s, design.q.gk,
+                         design.q.gc, design.q.pc, design.q.pk, design.q.kpd, design.q.obj}) {
+      EXPECT_GT(r.value, 0);
+    }
+    EXPECT_GT(design.point.x().value, 0);
+    EXPECT_LE(design.q.obj.value, DesignThorough(SampleProblem(type)).q.obj.value * (1 + 1e-6));
+
+    Problem tinyPower = SampleProblem(type);
+    tinyPower.params.Pg = 1e-30;
+    Problem allNegativeX = SampleProblem(type);
+    allNegativeX.box.Lo[2] = -2;
+    allNegativeX.box.Hi[2] = -1;
+    for (const Problem& problem : {tinyPower, allNegativeX}) {
+      int legacyCode = 0;
+      try {
+        DesignTransformer(problem);
+      } catch (const RuntimeStop& stop) {
+        legacyCode = stop.code;
+      }
+      ASSERT_NE(legacyCode, 0);
+      try {
+        DesignThorough(problem);
+        ADD_FAILURE() << "no stop, expected " << legacyCode;
+      } catch (const RuntimeStop& stop) {
+        EXPECT_EQ(stop.code, legacyCode);
+      }
+    }
+  }
+}
+
 // Crossed bounds are read as the interval between them: the same best design as the ordered box.
 TEST(ThoroughBox, CrossedBoundsActAsTheirInterval) {
   for (const TransformerType type : {kShell, kToroid}) {

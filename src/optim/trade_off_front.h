@@ -1,0 +1,39 @@
+// The trade-off front between the criterion and one other quantity of a design: what a point of
+// efficiency, a watt of loss or a millimetre of core costs in mass or volume.
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "model/records.h"
+#include "optim/constraints.h"
+#include "optim/thorough_search.h"
+
+namespace trafo {
+
+inline constexpr int kDefaultFrontPoints = 20;
+
+// One design of the front: the thorough design under `limit` on the quantity (at least `limit`
+// where a higher value is better, else at most), and the quantity's value there.
+struct FrontPoint {
+  double limit = 0;
+  double value = 0;
+  ConstrainedDesign result;  // its constraints are the caller's and the limit
+  bool usable = false;       // meets t_max and the caller's constraints (the limit may fail)
+  bool dominated = false;    // another usable point is no worse in both and better in one
+};
+
+struct TradeOffFront {
+  std::vector<FrontPoint> points;  // from the best criterion to the best quantity
+  int dominated = 0;               // the points marked dominated
+};
+
+// `count` (at least 2) designs under limits on `quantity` stepped evenly between its value at the
+// best design of the box (the thorough design under `constraints`) and the best value of it that
+// a search of the box under t_max and `constraints` finds. Every point meets `constraints` where
+// the box allows. A pure function, deterministic, safe on several threads; it stops as
+// DesignThorough does.
+TradeOffFront DesignTradeOffFront(const Problem& problem, const Quantity& quantity, int count,
+                                  std::span<const Constraint> constraints);
+
+}  // namespace trafo
