@@ -27,7 +27,11 @@ inline const std::vector<std::string> kFields = {
     "j_lo", "j_hi", "x_lo",       "x_hi",       "y_lo",  "y_hi", "z_lo", "z_hi",
     "stop", "b",    "j",          "x",          "y",     "z",    "t",    "obj",
     "am",   "bm",   "cok",        "kpd",        "s",     "pc",   "pk",   "lw",
-    "gk",   "gc",   "evaluations"};
+    "gk",   "gc",   "evaluations",
+    // The windings, with voltages given.
+    "U1", "U2", "e", "N1", "N2", "I1", "I2", "d1", "d2", "wire1", "wire2", "J1", "J2", "R1", "R2",
+    "pk_built", "gk_built", "t_built", "kpd_built", "regulation", "fill_built", "t_built_met",
+    "fits"};
 
 inline std::size_t FieldIndex(const std::string& name) {
   for (std::size_t k = 0; k < kFields.size(); ++k) {
