@@ -117,8 +117,7 @@ py::bytes ReportCp866(const DesignRecord& r) {
 py::str ReportText(const DesignRecord& r) {
   std::string text;
   {
-    const std::string cp866 =
-        batch::Cp866Report(r.outcome) + batch::WindingSectionCp866(r.outcome);
+    const std::string cp866 = batch::Cp866Report(r.outcome) + batch::WindingSectionCp866(r.outcome);
     const Cp866Conversion conversion = OpenCp866Conversion("UTF-8");
     text = batch::Converted(batch::LocaleText{&conversion}, cp866);
   }
@@ -245,8 +244,8 @@ PYBIND11_MODULE(_core, m) {
 
   m.def("design", &DesignOne, "values"_a, "file"_a, "type"_a, "criterion"_a, "search"_a,
         "settings"_a);
-  m.def("sweep", &SweepAll, "problems"_a, "types"_a, "criteria"_a, "sweeps"_a, "search"_a,
-        "jobs"_a, "settings"_a);
+  m.def("sweep", &SweepAll, "problems"_a, "types"_a, "criteria"_a, "sweeps"_a, "search"_a, "jobs"_a,
+        "settings"_a);
   m.def("read_data_file", &ReadValues, "path"_a);
   m.def("write_data_file", &WriteValues, "values"_a, "path"_a);
   m.def("sweep_values", &SweepValuesOf, "name"_a, "text"_a);

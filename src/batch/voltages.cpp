@@ -11,7 +11,8 @@ namespace trafo::batch {
 namespace {
 
 bool Given(const BatchOptions& o, int input) {
-  return std::ranges::any_of(o.overrides, [input](const Override& s) { return s.input == input; }) ||
+  return std::ranges::any_of(o.overrides,
+                             [input](const Override& s) { return s.input == input; }) ||
          std::ranges::any_of(o.sweeps, [input](const Sweep& s) { return s.input == input; });
 }
 

@@ -18,9 +18,10 @@ namespace trafo::batch::testing {
 namespace {
 
 const std::vector<std::string> kWindingFields = {
-    "U1", "U2", "e",  "N1", "N2", "I1",       "I2",       "d1",      "d2",        "wire1",
-    "wire2", "J1", "J2", "R1", "R2", "pk_built", "gk_built", "t_built", "kpd_built",
-    "regulation", "fill_built", "t_built_met", "fits"};
+    "U1",        "U2",         "e",          "N1",          "N2",       "I1",
+    "I2",        "d1",         "d2",         "wire1",       "wire2",    "J1",
+    "J2",        "R1",         "R2",         "pk_built",    "gk_built", "t_built",
+    "kpd_built", "regulation", "fill_built", "t_built_met", "fits"};
 
 double NumberIn(const std::string& text) {
   char* end = nullptr;
@@ -58,8 +59,8 @@ class BatchWindings : public BatchProgram {};
 // design of the same problem: the fields show what the model computes, bit for bit.
 TEST_F(BatchWindings, FieldsAreTheWindingsOfTheDesignAtTheSweptVoltage) {
   const std::vector<double> U2s = {6, 12, 24};
-  const auto rows = CsvRows({"-t", "shell,toroid", "-c", "mass", "--set", "U1=230", "--sweep",
-                             "U2=6,12,24", "data.txt"});
+  const auto rows = CsvRows(
+      {"-t", "shell,toroid", "-c", "mass", "--set", "U1=230", "--sweep", "U2=6,12,24", "data.txt"});
   ASSERT_EQ(rows.size(), 6u);
   Problem problem;
   ReadDataFile(problem, dir.Path("data.txt"));
@@ -72,14 +73,25 @@ TEST_F(BatchWindings, FieldsAreTheWindingsOfTheDesignAtTheSweptVoltage) {
     const auto number = [&](const std::string& name) { return NumberIn(row[FieldIndex(name)]); };
     SCOPED_TRACE(row[1] + " U2=" + row[FieldIndex("U2")]);
     EXPECT_EQ(row[FieldIndex("stop")], "");
-    const std::pair<std::string, Real> figures[] = {
-        {"U1", w.U1},         {"U2", w.U2},           {"e", w.e},
-        {"N1", w.N1},         {"N2", w.N2},           {"I1", w.I1},
-        {"I2", w.I2},         {"d1", w.d1},           {"d2", w.d2},
-        {"J1", w.J1},         {"J2", w.J2},           {"R1", w.R1},
-        {"R2", w.R2},         {"pk_built", w.pk_built}, {"gk_built", w.gk_built},
-        {"t_built", w.t_built}, {"kpd_built", w.kpd_built}, {"regulation", w.regulation},
-        {"fill_built", w.fill_built}};
+    const std::pair<std::string, Real> figures[] = {{"U1", w.U1},
+                                                    {"U2", w.U2},
+                                                    {"e", w.e},
+                                                    {"N1", w.N1},
+                                                    {"N2", w.N2},
+                                                    {"I1", w.I1},
+                                                    {"I2", w.I2},
+                                                    {"d1", w.d1},
+                                                    {"d2", w.d2},
+                                                    {"J1", w.J1},
+                                                    {"J2", w.J2},
+                                                    {"R1", w.R1},
+                                                    {"R2", w.R2},
+                                                    {"pk_built", w.pk_built},
+                                                    {"gk_built", w.gk_built},
+                                                    {"t_built", w.t_built},
+                                                    {"kpd_built", w.kpd_built},
+                                                    {"regulation", w.regulation},
+                                                    {"fill_built", w.fill_built}};
     for (const auto& [name, value] : figures) EXPECT_EQ(number(name), value.value) << name;
     EXPECT_EQ(row[FieldIndex("wire1")], WireText(w.wire1));
     EXPECT_EQ(row[FieldIndex("wire2")], WireText(w.wire2));
@@ -134,8 +146,7 @@ TEST_F(BatchWindings, ReportFollowsTheDesignWithItsWindingsExceptInCodePage866) 
   const ProgramRun report = Batch(wound);
   ASSERT_EQ(report.status, 0) << report.err;
   ASSERT_EQ(report.out.compare(0, plain.out.size(), plain.out), 0) << report.out;
-  const std::vector<std::string> section =
-      SplitLines(report.out.substr(plain.out.size()), "\n");
+  const std::vector<std::string> section = SplitLines(report.out.substr(plain.out.size()), "\n");
   ASSERT_GE(section.size(), 26u);
   EXPECT_EQ(section[0], "              Намоточные данные");
   EXPECT_EQ(section[6], "Число витков первичной обмотки N1=       326");
@@ -175,9 +186,8 @@ TEST_F(BatchWindings, DesignWhoseWindingsStopEndsWithTheirStop) {
       }
     }
   }
-  const ProgramRun report =
-      Batch({"-t", "shell", "-c", "mass", "--voltages", "230:12", "--set", "j_lo=300", "--set",
-             "j_hi=300", "data.txt"});
+  const ProgramRun report = Batch({"-t", "shell", "-c", "mass", "--voltages", "230:12", "--set",
+                                   "j_lo=300", "--set", "j_hi=300", "data.txt"});
   EXPECT_EQ(report.status, 207);
   EXPECT_EQ(report.out.rfind("Runtime error 207 at ", 0), 0u) << report.out;
   EXPECT_EQ(std::count(report.out.begin(), report.out.end(), '\n'), 1) << report.out;
@@ -185,9 +195,9 @@ TEST_F(BatchWindings, DesignWhoseWindingsStopEndsWithTheirStop) {
 
 TEST_F(BatchWindings, OutputIsTheSameForEveryJobCount) {
   for (const char* format : {"report", "csv"}) {
-    const std::vector<std::string> args = {"-f",      format,         "-t",      "shell,toroid",
-                                           "-c",      "mass,volume",  "--sweep", "U2=6,12,24",
-                                           "--sweep", "U1=115,230",   "data.txt"};
+    const std::vector<std::string> args = {"-f",      format,        "-t",      "shell,toroid",
+                                           "-c",      "mass,volume", "--sweep", "U2=6,12,24",
+                                           "--sweep", "U1=115,230",  "data.txt"};
     std::vector<std::string> one = args, many = args;
     one.insert(one.begin(), {"-j", "1"});
     many.insert(many.begin(), {"-j", "7"});
@@ -234,9 +244,8 @@ TEST_F(BatchWindings, UsageErrorsNameTheVoltageAtFault) {
     EXPECT_EQ(Files(), std::set<std::string>());
   }
   // The last of --voltages and --set for one voltage counts, as for any --set.
-  const auto rows = CsvRows(
-      {"-t", "shell", "-c", "mass", "--set", "U2=5", "--voltages", "230:12", "--set", "U1=115",
-       "data.txt"});
+  const auto rows = CsvRows({"-t", "shell", "-c", "mass", "--set", "U2=5", "--voltages", "230:12",
+                             "--set", "U1=115", "data.txt"});
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0][FieldIndex("U1")], "115");
   EXPECT_EQ(rows[0][FieldIndex("U2")], "12");

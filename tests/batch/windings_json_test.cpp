@@ -24,10 +24,9 @@ Json JsonOf(const ProgramRun& run) {
 }
 
 TEST_F(BatchProgram, JsonWindingFieldsHaveTheirKindsAndNullWhereThereIsNothing) {
-  const std::vector<std::string> numbers = {"U1", "U2", "e",  "I1", "I2",       "d1",
-                                            "d2", "J1", "J2", "R1", "R2",       "pk_built",
-                                            "gk_built", "t_built", "kpd_built", "regulation",
-                                            "fill_built"};
+  const std::vector<std::string> numbers = {
+      "U1", "U2", "e",        "I1",       "I2",      "d1",        "d2",         "J1",        "J2",
+      "R1", "R2", "pk_built", "gk_built", "t_built", "kpd_built", "regulation", "fill_built"};
   const std::vector<std::string> all = {"U1", "N1", "wire1", "t_built_met", "fits", "fill_built"};
 
   // The second design (F = 50 Hz, Fv = Fn) stops in its model.
