@@ -10,10 +10,13 @@
 
 #include "batch/command_line.h"
 #include "batch/design_plan.h"
+#include "batch/design_windings.h"
 #include "batch/input_names.h"
 #include "batch/report_text.h"
 #include "batch/search_methods.h"
 #include "batch/table_fields.h"
+#include "batch/voltages.h"
+#include "batch/winding_fields.h"
 #include "field_objects.h"
 #include "io/data_file.h"
 #include "problem_values.h"
@@ -46,6 +49,9 @@ const batch::SearchMethod& SearchNamed(const std::string& name) {
   return *method;
 }
 
+// Values of the command line's inputs beyond a problem's, as --set gives them: (input, value).
+using Settings = std::vector<std::pair<int, double>>;
+
 // The plan of trafo-batch for problems given by value instead of by data file.
 struct PlanOfProblems {
   batch::BatchOptions options;
@@ -62,9 +68,21 @@ struct PlanOfProblems {
     options.files.push_back(data.name);
     plan.data.push_back(std::move(data));
   }
+  // The voltages of the windings, which no problem holds.
+  void Set(const Settings& settings) {
+    for (const auto& [input, value] : settings) {
+      if (!batch::IsVoltageInput(input)) throw py::value_error("not a voltage input");
+      options.overrides.push_back({input, value});
+    }
+  }
   // Counts the designs once everything is added.
   void Finish() {
     plan.options = &options;
+    try {
+      batch::CheckVoltages(options);
+    } catch (const batch::UsageError& e) {
+      throw py::value_error(e.message);
+    }
     long long count = 1;
     const auto multiply = [&count](std::size_t factor) {
       if (factor == 0 || count > batch::kMaxDesigns / static_cast<long long>(factor)) {
@@ -95,11 +113,11 @@ py::bytes ReportCp866(const DesignRecord& r) {
   return py::bytes(batch::Cp866Report(r.outcome));
 }
 
-// The report as trafo-batch writes it in a UTF-8 locale.
+// The report as trafo-batch writes it in a UTF-8 locale, the windings after the design.
 py::str ReportText(const DesignRecord& r) {
   std::string text;
   {
-    const std::string cp866 = batch::Cp866Report(r.outcome);
+    const std::string cp866 = batch::Cp866Report(r.outcome) + batch::WindingSectionCp866(r.outcome);
     const Cp866Conversion conversion = OpenCp866Conversion("UTF-8");
     text = batch::Converted(batch::LocaleText{&conversion}, cp866);
   }
@@ -107,9 +125,10 @@ py::str ReportText(const DesignRecord& r) {
 }
 
 DesignRecord DesignOne(const ProblemValues& values, const std::string& file, int type,
-                       int criterion, const std::string& search) {
+                       int criterion, const std::string& search, const Settings& settings) {
   auto source = std::make_unique<PlanOfProblems>();
   source->Add(values, file);
+  source->Set(settings);
   source->options.types = {static_cast<TransformerType>(type)};
   source->options.criteria = {static_cast<Criterion>(criterion)};
   source->options.search = &SearchNamed(search);
@@ -124,9 +143,10 @@ DesignRecord DesignOne(const ProblemValues& values, const std::string& file, int
 py::dict SweepAll(const std::vector<std::pair<ProblemValues, std::string>>& problems,
                   const std::vector<int>& types, const std::vector<int>& criteria,
                   const std::vector<std::pair<int, std::vector<double>>>& sweeps,
-                  const std::string& search, int jobs) {
+                  const std::string& search, int jobs, const Settings& settings) {
   PlanOfProblems source;
   for (const auto& [values, file] : problems) source.Add(values, file);
+  source.Set(settings);
   for (const int type : types) source.options.types.push_back(static_cast<TransformerType>(type));
   for (const int criterion : criteria) {
     source.options.criteria.push_back(static_cast<Criterion>(criterion));
@@ -191,6 +211,16 @@ PYBIND11_MODULE(_core, m) {
     inputs.append(py::make_tuple(std::string(input.name), std::string(input.unit)));
   }
   m.attr("INPUTS") = inputs;
+  py::dict voltages;
+  for (const int input : {batch::kU1Input, batch::kU2Input}) {
+    voltages[py::str(std::string(batch::InputNameOf(input).name))] = input;
+  }
+  m.attr("VOLTAGE_INPUTS") = voltages;
+  py::list windingFields;
+  for (int k = 0; k < batch::WindingFieldCount(); ++k) {
+    windingFields.append(std::string(batch::WindingFieldName(k)));
+  }
+  m.attr("WINDING_FIELDS") = windingFields;
   m.attr("FIELDS") = batch::FieldNames();
   py::dict types, criteria;
   for (const TransformerType t : {TransformerType::kShell, TransformerType::kToroidal}) {
@@ -212,9 +242,10 @@ PYBIND11_MODULE(_core, m) {
       .def("report_cp866", &ReportCp866)
       .def("report_text", &ReportText);
 
-  m.def("design", &DesignOne, "values"_a, "file"_a, "type"_a, "criterion"_a, "search"_a);
-  m.def("sweep", &SweepAll, "problems"_a, "types"_a, "criteria"_a, "sweeps"_a, "search"_a,
-        "jobs"_a);
+  m.def("design", &DesignOne, "values"_a, "file"_a, "type"_a, "criterion"_a, "search"_a,
+        "settings"_a);
+  m.def("sweep", &SweepAll, "problems"_a, "types"_a, "criteria"_a, "sweeps"_a, "search"_a, "jobs"_a,
+        "settings"_a);
   m.def("read_data_file", &ReadValues, "path"_a);
   m.def("write_data_file", &WriteValues, "values"_a, "path"_a);
   m.def("sweep_values", &SweepValuesOf, "name"_a, "text"_a);

@@ -99,7 +99,11 @@ def test_a_stop_is_an_exception_with_trafo_batchs_code(batch, folder, data_file,
     (dict(type=1), TypeError, "type must be a str, not int"),
     (dict(criterion="weight"), ValueError, "criterion: unknown criterion 'weight'"),
     (dict(search="global"), ValueError, "search: unknown search 'global' (known: legacy, "),
-    (dict(voltages=(230, 12)), NotImplementedError, "voltages: windings are not part"),
+    (dict(voltages=230), TypeError, "voltages must be a pair (U1, U2)"),
+    (dict(voltages=(230, 12, 6)), TypeError, "voltages must be a pair (U1, U2)"),
+    (dict(voltages=(230, "12")), TypeError, "voltages U2 must be a number, not str"),
+    (dict(voltages=(float("nan"), 12)), ValueError, "voltages U1 = nan lies beyond"),
+    (dict(voltages=(230, None)), ValueError, "voltages: U2 is None and not swept"),
     (dict(require=["kpd>=0.9"]), NotImplementedError, "require: constraints are not part"),
 ])
 def test_bad_arguments_name_the_argument(data_file, arguments, error, words):
@@ -121,6 +125,7 @@ def test_other_misuse(data_file):
 def test_every_public_name_has_a_docstring():
     names = [trafo, trafo.Problem, trafo.Problem.replace, trafo.Problem.write_data_file,
              trafo.Problem.F, trafo.read_data_file, trafo.design, trafo.Design,
-             trafo.Design.report, trafo.Design.to_dict, trafo.Design.point, trafo.sweep,
+             trafo.Design.report, trafo.Design.to_dict, trafo.Design.point,
+             trafo.Design.windings, trafo.sweep,
              trafo.DesignStop]
     assert all(n.__doc__ and len(n.__doc__) > 10 for n in names)

@@ -5,7 +5,7 @@ import codecs
 import os
 
 from . import _core
-from ._errors import DesignStop, choice, not_yet
+from ._errors import DesignStop, choice, not_yet, voltage_settings
 from ._problem import Problem
 
 _SEARCHES = {name: name for name in _core.SEARCHES.split(", ")}
@@ -20,11 +20,13 @@ class Design:
     °C, ``obj`` the criterion, Ves in kg/(V·A) or Vmin, ``am``, ``bm``, ``cok`` in m, ``kpd`` the
     efficiency as a fraction, ``s`` in m², ``pc``, ``pk`` in W, ``lw`` in m, ``gk``, ``gc`` in
     kg), ``evaluations`` and whatever further fields trafo-batch writes (the design summary's
-    flags among them). See the README's table of the fields for their meanings and units.
+    flags among them, and the windings' fields ``U1`` ... ``fits``, None without voltages). See
+    the README's table of the fields for their meanings and units.
 
     Attributes:
         problem: the Problem designed.
         point: (b, j, x, y, z).
+        windings: the windings' fields by name, or None for a design without voltages.
     """
 
     __slots__ = ("_record", "_fields", "problem")
@@ -49,6 +51,16 @@ class Design:
         f = self._fields
         return (f["b"], f["j"], f["x"], f["y"], f["z"])
 
+    @property
+    def windings(self):
+        """What to wind and what it gives, as trafo-batch's fields U1, U2, e, N1, N2, I1, I2, d1,
+        d2, wire1, wire2 (a str: "0.63", "3x1.25"), J1, J2, R1, R2, pk_built, gk_built, t_built,
+        kpd_built, regulation, fill_built, t_built_met, fits; None without voltages."""
+        f = self._fields
+        if f["U1"] is None:
+            return None
+        return {name: f[name] for name in _core.WINDING_FIELDS}
+
     def to_dict(self):
         """Every field by name, in the order of trafo-batch's CSV columns (a JSON object of
         trafo-batch has the same names and values; None is its null)."""
@@ -59,8 +71,9 @@ class Design:
         j, x, y, z, t, the criterion, am, bm, cok, kpd in per cent, s, pc, pk, lw, gk, gc.
 
         Without an encoding, the text as trafo-batch writes it in a UTF-8 terminal (str, LF line
-        ends). With encoding="cp866", the exact bytes of trafo's report file (code page 866, CR LF),
-        as trafo-batch --encoding cp866 gives them.
+        ends), followed by the windings where the design has voltages. With encoding="cp866", the
+        exact bytes of trafo's report file (code page 866, CR LF), as trafo-batch --encoding cp866
+        gives them (without windings).
         """
         if encoding is None:
             return self._record.report_text()
@@ -97,8 +110,10 @@ def design(problem, type="shell", criterion="mass", search="legacy", voltages=No
         search: "legacy", trafo's nine pattern searches (the design trafo itself computes), or
             "thorough", the design with the least criterion among the designs of the box that
             meet the allowed overheat.
-        voltages: (U1, U2), primary and secondary rms voltage, for the windings. Not yet part of
-            this build: any value raises NotImplementedError.
+        voltages: (U1, U2), primary and secondary rms voltage in V: the design's windings are
+            designed too (Design.windings), as trafo-batch --voltages U1:U2 designs them. A
+            design whose windings stop (a voltage of 0, a negative one, a resistive drop that
+            leaves no voltage for U2) raises trafo.DesignStop as a design that stops.
         require: constraints for the thorough search. Not yet part of this build: any value raises
             NotImplementedError.
 
@@ -113,10 +128,11 @@ def design(problem, type="shell", criterion="mass", search="legacy", voltages=No
     t = choice("type", type, _core.TYPES)
     c = choice("criterion", criterion, _core.CRITERIA)
     choice("search", search, _SEARCHES)
-    not_yet("voltages", voltages, "windings")
+    settings = voltage_settings(voltages)
     not_yet("require", require, "constraints")
     file = problem.file
-    record = _core.design(problem._values, b"" if file is None else os.fsencode(file), t, c, search)
+    record = _core.design(problem._values, b"" if file is None else os.fsencode(file), t, c, search,
+                          settings)
     if record.stop is not None:
         raise _stop(record)
     return Design(record, problem)

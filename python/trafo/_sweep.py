@@ -8,7 +8,7 @@ import numpy
 
 from . import _core
 from ._design import _SEARCHES
-from ._errors import checked_value, choice, not_yet
+from ._errors import checked_value, choice, not_yet, voltage_settings
 from ._problem import Problem, _INDEX
 
 _MAX_JOBS = 1024
@@ -68,7 +68,8 @@ def sweep(problem, type="shell", criterion="mass", sweep=None, jobs=None, search
         problem: a trafo.Problem, or a sequence of them (as several data files).
         type: "shell", "toroid", or several: ["shell", "toroid"] or "shell,toroid".
         criterion: "mass", "volume", or several, likewise.
-        sweep: {name: values, ...}, the values a parameter or bound takes in turn: a sequence
+        sweep: {name: values, ...}, the values a parameter or bound (or a voltage U1, U2 of the
+            windings) takes in turn: a sequence
             of numbers (a list, a numpy array), or a str as trafo-batch's --sweep takes it,
             "FROM:TO:COUNT" (COUNT evenly spaced values, both ends included, the very values
             trafo-batch computes) or "V1,V2,...". Several sweeps design every combination, the
@@ -77,7 +78,11 @@ def sweep(problem, type="shell", criterion="mass", sweep=None, jobs=None, search
             run on). The result is the same for every number of jobs.
         search: "legacy" or "thorough", as for trafo.design.
         as_frame: return a pandas DataFrame (pandas must be installed) instead of a dict.
-        voltages, require: not yet part of this build: any value raises NotImplementedError.
+        voltages: (U1, U2), primary and secondary rms voltage in V: the windings of every design
+            are designed too, as trafo-batch --voltages U1:U2 (or --set U1=... --set U2=...)
+            designs them. A voltage that is swept is None here: voltages=(230, None),
+            sweep={"U2": [6, 12, 24]}. A design whose windings stop is a row with its stop.
+        require: not yet part of this build: any value raises NotImplementedError.
 
     Returns {field: numpy array}: the columns of trafo-batch's CSV, in its order (file, type,
     criterion, search, Ko ... F, b_lo ... z_hi, stop, b, j, x, y, z, t, obj, am, bm, cok, kpd,
@@ -99,17 +104,22 @@ def sweep(problem, type="shell", criterion="mass", sweep=None, jobs=None, search
     types = _choices("type", type, _core.TYPES)
     criteria = _choices("criterion", criterion, _core.CRITERIA)
     choice("search", search, _SEARCHES)
-    not_yet("voltages", voltages, "windings")
     not_yet("require", require, "constraints")
     sweeps = []
     if sweep is not None:
         if not isinstance(sweep, Mapping):
             raise TypeError(f"sweep must be a dict of names and values, not "
                             f"{builtins.type(sweep).__name__}")
+        names = {**_INDEX, **_core.VOLTAGE_INPUTS}
         for name, values in sweep.items():
-            if name not in _INDEX:
-                raise ValueError(f"sweep: unknown name {name!r} (the names: {' '.join(_INDEX)})")
-            sweeps.append((_INDEX[name], _sweep_values(name, values)))
+            if name not in names:
+                raise ValueError(f"sweep: unknown name {name!r} (the names: {' '.join(names)})")
+            sweeps.append((names[name], _sweep_values(name, values)))
+    swept = tuple(name for name in _core.VOLTAGE_INPUTS if sweep is not None and name in sweep)
+    if voltages is None and swept:
+        raise ValueError(f"sweep: {swept[0]} is a voltage of the windings: give voltages=(U1, U2) "
+                         "with None for the one swept")
+    settings = voltage_settings(voltages, swept)
     count = _jobs(jobs)
     if as_frame:
         try:
@@ -117,5 +127,5 @@ def sweep(problem, type="shell", criterion="mass", sweep=None, jobs=None, search
         except ImportError as e:
             raise ImportError("as_frame=True needs pandas (Debian: python3-pandas)") from e
     rows = [(p._values, b"" if p.file is None else os.fsencode(p.file)) for p in problems]
-    columns = _core.sweep(rows, types, criteria, sweeps, search, count)
+    columns = _core.sweep(rows, types, criteria, sweeps, search, count, settings)
     return pandas.DataFrame(columns) if as_frame else columns

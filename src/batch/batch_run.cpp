@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "batch/design_plan.h"
+#include "batch/design_windings.h"
 #include "batch/input_names.h"
 #include "batch/ordered_runner.h"
 #include "batch/output_file.h"
@@ -57,6 +58,8 @@ Written AsWritten(const BatchOptions& o, bool several, const Outcome& outcome) {
     case Format::kReport:
       if (several) w.text = DesignTitle(outcome) + (o.cp866 ? "\r\n" : "\n");
       (o.cp866 ? w.text : w.cp866) += Cp866Report(outcome);
+      // trafo's exact report bytes have no windings; the terminal's report shows them.
+      if (!o.cp866) w.cp866 += WindingSectionCp866(outcome);
       break;
   }
   return w;
@@ -66,7 +69,7 @@ Written AsWritten(const BatchOptions& o, bool several, const Outcome& outcome) {
 Chart ChartFrame(const Plan& plan) {
   const BatchOptions& o = *plan.options;
   Chart chart;
-  const InputName& swept = kInputNames[o.sweeps[0].input];
+  const InputName& swept = InputNameOf(o.sweeps[0].input);
   chart.xName = std::string(swept.name);
   chart.xUnit = std::string(swept.unit);
   chart.criteria = o.criteria;

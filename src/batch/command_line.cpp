@@ -10,6 +10,7 @@
 
 #include "batch/input_names.h"
 #include "batch/number_format.h"
+#include "batch/voltages.h"
 #include "support/real.h"
 #include "text/escaped.h"
 
@@ -99,6 +100,7 @@ constexpr OptionForm kOptions[] = {
     {"type", 't', true},   {"criterion", 'c', true}, {"set", 0, true},     {"sweep", 0, true},
     {"format", 'f', true}, {"encoding", 0, true},    {"search", 0, true},  {"output", 'o', true},
     {"plot", 0, true},     {"jobs", 'j', true},      {"help", 'h', false}, {"version", 0, false},
+    {"voltages", 0, true},
 };
 
 }  // namespace
@@ -270,7 +272,7 @@ void Apply(const GivenOption& given, BatchOptions& o, std::string& encoding) {
     }
   } else if (name == "set") {
     const auto [input, text] = NameAndText(shown, value);
-    const double number = NumberOf(shown + " " + std::string(kInputNames[input].name), text);
+    const double number = NumberOf(shown + " " + std::string(InputNameOf(input).name), text);
     // A structured binding cannot be captured by every compiler the project builds with.
     const auto same = [name = input](const Override& e) { return e.input == name; };
     std::erase_if(o.overrides, same);
@@ -279,12 +281,14 @@ void Apply(const GivenOption& given, BatchOptions& o, std::string& encoding) {
     const auto [input, text] = NameAndText(shown, value);
     for (const Sweep& earlier : o.sweeps) {
       if (earlier.input == input) {
-        Fail(shown + ": '" + std::string(kInputNames[input].name) + "' swept twice");
+        Fail(shown + ": '" + std::string(InputNameOf(input).name) + "' swept twice");
       }
     }
-    Sweep sweep = ReadSweep(std::string(kInputNames[input].name), text);
+    Sweep sweep = ReadSweep(std::string(InputNameOf(input).name), text);
     sweep.input = input;
     o.sweeps.push_back(std::move(sweep));
+  } else if (name == "voltages") {
+    SetVoltages(o, shown, value);
   } else if (name == "output") {
     if (value.empty()) Fail(shown + " needs a file name");
     o.output = value == "-" ? "" : value;
@@ -317,11 +321,12 @@ void CrossCheck(BatchOptions& o, const std::string& encoding) {
     for (const Sweep& sweep : o.sweeps) {
       if (set.input == sweep.input) {
         // In steps: g++ 12 at -O3 warns falsely (-Wrestrict) on the one expression.
-        std::string message(kInputNames[set.input].name);
+        std::string message(InputNameOf(set.input).name);
         Fail("'" + message.append("' is both set and swept"));
       }
     }
   }
+  CheckVoltages(o);
   if (encoding == "cp866") {
     if (o.format != Format::kReport) Fail("--encoding applies to the report format only");
     o.cp866 = true;
@@ -355,13 +360,15 @@ Designs single-phase power transformers from data files of trafo (- is the stand
   -t, --type shell|toroid        transformer type; a comma list designs each (required)
   -c, --criterion mass|volume    minimum specific mass or volume; a comma list (required)
       --set NAME=VALUE           override a parameter (Ko ... F) or bound (b_lo ... z_hi)
-                                 of every data file; repeatable
+                                 of every data file, or set U1 or U2; repeatable
       --sweep NAME=FROM:TO:COUNT COUNT evenly spaced values, both ends included
       --sweep NAME=V1,V2,...     the values listed; several sweeps design every
                                  combination, the first varying slowest
   -f, --format report|csv|json   output format (default report)
       --encoding locale|cp866    the report in the terminal's character set (default)
                                  or in code page 866 with CR LF, as trafo writes it
+      --voltages U1:U2           primary and secondary voltage (V): also design the
+                                 windings (turns, standard wire, as-built figures)
       --search NAME              design method: legacy (default, as trafo) or thorough
   -o, --output FILE              write to FILE, whole or not at all (default: standard output)
       --plot FILE.svg            chart of the criterion and efficiency over the one sweep

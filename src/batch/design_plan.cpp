@@ -1,5 +1,6 @@
 #include "batch/design_plan.h"
 
+#include "batch/design_windings.h"
 #include "io/data_file.h"
 
 namespace trafo::batch {
@@ -25,7 +26,9 @@ Plan MakePlan(const BatchOptions& options) {
     } catch (const RuntimeStop& stop) {
       set.readStop = stop;
     }
-    for (const Override& o : options.overrides) InputAt(set.problem, o.input) = o.value;
+    for (const Override& o : options.overrides) {
+      if (!IsVoltageInput(o.input)) InputAt(set.problem, o.input) = o.value;
+    }
     plan.data.push_back(std::move(set));
   }
   return plan;
@@ -55,11 +58,18 @@ DesignCase CaseAt(const Plan& plan, long long index) {
   c.problem = c.data->problem;
   c.problem.type = type;
   c.problem.criterion = criterion;
-  for (const SweptValue& s : c.swept) InputAt(c.problem, s.input) = s.value;
+  for (const SweptValue& s : c.swept) {
+    if (!IsVoltageInput(s.input)) InputAt(c.problem, s.input) = s.value;
+  }
   // A file that was not read knows only what the command line gives.
   c.known.fill(!c.data->readStop);
-  for (const Override& set : o.overrides) c.known[set.input] = true;
-  for (const Sweep& sweep : o.sweeps) c.known[sweep.input] = true;
+  for (const Override& set : o.overrides) {
+    if (!IsVoltageInput(set.input)) c.known[set.input] = true;
+  }
+  for (const Sweep& sweep : o.sweeps) {
+    if (!IsVoltageInput(sweep.input)) c.known[sweep.input] = true;
+  }
+  c.voltages = CaseVoltages(o, c.swept);
   return c;
 }
 
@@ -70,7 +80,9 @@ Outcome Compute(DesignCase c) {
   } else {
     try {
       outcome.design = c.search->design(c.problem);
+      if (c.voltages) outcome.windings = WindingsOf(*outcome.design, c.problem, *c.voltages);
     } catch (const RuntimeStop& stop) {
+      outcome.design.reset();
       outcome.stop = stop;
     }
   }

@@ -9,7 +9,9 @@
 
 #include "batch/command_line.h"
 #include "batch/input_names.h"
+#include "batch/voltages.h"
 #include "model/records.h"
+#include "model/windings.h"
 #include "optim/design_transformer.h"
 #include "support/stop.h"
 
@@ -43,13 +45,15 @@ struct DesignCase {
   Problem problem;                        // type, criterion and swept values filled in
   std::vector<SweptValue> swept;          // one for each sweep, in the order of the sweeps
   std::array<bool, kInputCount> known{};  // inputs whose values are known (all, unless unread)
+  std::optional<Voltages> voltages;       // given: the design's windings are designed too
 };
 
 // What became of a design: the design, or the stop it ended with.
 struct Outcome {
   DesignCase c;
   std::optional<Design> design;
-  std::optional<RuntimeStop> stop;
+  std::optional<Windings> windings;  // of the design, at the case's voltages
+  std::optional<RuntimeStop> stop;   // of the data file, the design or its windings
 };
 
 // Reads the data files (on the calling thread, in order; the standard input once). Throws
@@ -58,7 +62,8 @@ Plan MakePlan(const BatchOptions& options);
 
 DesignCase CaseAt(const Plan& plan, long long index);
 
-// Designs the case with the search of the options, or takes over the data file's stop.
+// Designs the case with the search of the options, and its windings where it has voltages, or
+// takes over the data file's stop. A stop of the windings is the design's stop.
 Outcome Compute(DesignCase c);
 
 }  // namespace trafo::batch

@@ -2,9 +2,14 @@
 
 namespace trafo::batch {
 
+const InputName& InputNameOf(int index) {
+  return IsVoltageInput(index) ? kVoltageNames[static_cast<std::size_t>(index - kInputCount)]
+                               : kInputNames[static_cast<std::size_t>(index)];
+}
+
 std::optional<int> FindInput(std::string_view name) {
-  for (int k = 0; k < kInputCount; ++k) {
-    if (kInputNames[k].name == name) return k;
+  for (int k = 0; k < kCommandLineInputCount; ++k) {
+    if (InputNameOf(k).name == name) return k;
   }
   return std::nullopt;
 }

@@ -1,5 +1,6 @@
 // The names by which the command line and the tables address the values of a problem: the 18
-// parameters, then the lower and upper bounds of the five design variables.
+// parameters, then the lower and upper bounds of the five design variables; the command line
+// takes the voltages of the windings after them.
 #pragma once
 
 #include <array>
@@ -32,11 +33,25 @@ consteval std::array<InputName, kInputCount> InputNames() {
 // z_hi.
 inline constexpr std::array<InputName, kInputCount> kInputNames = InputNames();
 
-// The index of a name in kInputNames; nothing for a name that is not there (names are case
-// sensitive, as Fn and F differ only so).
+// The primary and secondary voltage of the windings: no data file holds them, so only the
+// command line gives them, as inputs kInputCount and kInputCount + 1.
+inline constexpr int kU1Input = kInputCount;
+inline constexpr int kU2Input = kInputCount + 1;
+inline constexpr int kCommandLineInputCount = kInputCount + 2;
+inline constexpr std::array<InputName, 2> kVoltageNames = {{{"U1", "V"}, {"U2", "V"}}};
+
+inline bool IsVoltageInput(int index) {
+  return index >= kInputCount;
+}
+
+// The name of any input of the command line, a voltage included.
+const InputName& InputNameOf(int index);
+
+// The index of a name among the inputs of the command line (kInputNames, then U1 and U2);
+// nothing for a name that is not there (names are case sensitive, as Fn and F differ only so).
 std::optional<int> FindInput(std::string_view name);
 
-// The value of input `index` of a problem.
+// The value of input `index` (below kInputCount) of a problem.
 Real& InputAt(Problem& problem, int index);
 Real InputAt(const Problem& problem, int index);
 

@@ -14,7 +14,7 @@ std::string DesignTitle(const Outcome& outcome) {
   std::string title = Escaped(c.data->name) + ": " + std::string(TypeName(c.problem.type)) + ", " +
                       std::string(CriterionName(c.problem.criterion));
   for (const SweptValue& s : c.swept) {
-    title += ", " + std::string(kInputNames[s.input].name) + "=" + Shortest(s.value);
+    title += ", " + std::string(InputNameOf(s.input).name) + "=" + Shortest(s.value);
   }
   return title;
 }

@@ -1,5 +1,7 @@
 #include "batch/table_fields.h"
 
+#include "batch/winding_fields.h"
+
 namespace trafo::batch {
 namespace {
 
@@ -14,6 +16,7 @@ enum class Source {
   kPoint,     // design variable `index`
   kQuantity,  // the model's quantity `quantity` at the point
   kEvaluations,
+  kWinding,  // winding field `index`
 };
 
 struct Field {
@@ -51,6 +54,9 @@ std::vector<Field> MakeFields() {
     fields.push_back({std::string(q.name), Source::kQuantity, 0, q.member});
   }
   fields.push_back({"evaluations", Source::kEvaluations});
+  for (int k = 0; k < WindingFieldCount(); ++k) {
+    fields.push_back({std::string(WindingFieldName(k)), Source::kWinding, k});
+  }
   return fields;
 }
 
@@ -90,6 +96,8 @@ FieldValue ValueOf(const Field& field, const Outcome& o) {
       return o.design ? Number(o.design->q.*field.quantity) : FieldValue{};
     case Source::kEvaluations:
       return o.design ? Integer(o.design->evaluations) : FieldValue{};
+    case Source::kWinding:
+      return WindingFieldValue(field.index, o);
   }
   return {};
 }

@@ -20,6 +20,8 @@ using trafo::testing::ReadFile;
 using trafo::testing::WriteFile;
 
 // The fields of a CSV row and a JSON object, in order, as users' scripts address them.
+// A block of fields a line, as they were added.
+// clang-format off
 inline const std::vector<std::string> kFields = {
     "file", "type", "criterion",  "search",     "Ko",    "Kc",   "Kf",   "R",
     "Pg",   "B1",   "AF",         "Fn",         "Fv",    "GMH",  "GMK",  "gc_density",
@@ -27,7 +29,12 @@ inline const std::vector<std::string> kFields = {
     "j_lo", "j_hi", "x_lo",       "x_hi",       "y_lo",  "y_hi", "z_lo", "z_hi",
     "stop", "b",    "j",          "x",          "y",     "z",    "t",    "obj",
     "am",   "bm",   "cok",        "kpd",        "s",     "pc",   "pk",   "lw",
-    "gk",   "gc",   "evaluations"};
+    "gk",   "gc",   "evaluations",
+    // The windings, with voltages given.
+    "U1", "U2", "e", "N1", "N2", "I1", "I2", "d1", "d2", "wire1", "wire2", "J1", "J2", "R1", "R2",
+    "pk_built", "gk_built", "t_built", "kpd_built", "regulation", "fill_built", "t_built_met",
+    "fits"};
+// clang-format on
 
 inline std::size_t FieldIndex(const std::string& name) {
   for (std::size_t k = 0; k < kFields.size(); ++k) {

@@ -1,0 +1,67 @@
+"""The windings: trafo.design(voltages=...) and trafo.sweep with voltages give trafo-batch's
+--voltages figures, bit for bit."""
+
+import pytest
+
+import trafo
+from conftest import assert_same_table, read_csv, same_cell
+
+
+@pytest.mark.parametrize("type_", ["shell", "toroid"])
+def test_design_with_voltages_is_trafo_batchs(batch, data_file, type_):
+    problem = trafo.read_data_file(data_file)
+    d = trafo.design(problem, type=type_, voltages=(230, 12))
+    options = ["-t", type_, "-c", "mass", "--voltages", "230:12"]
+    header, rows = read_csv(batch(*options, "-f", "csv", data_file))
+    fields = d.to_dict()
+    assert header == list(fields)
+    for name, text in zip(header, rows[0]):
+        assert same_cell(text, fields[name]), name
+    assert d.report() == batch(*options, data_file).decode("utf-8")
+    assert "Намоточные данные" in d.report()
+    # trafo's report file has no windings.
+    assert d.report(encoding="cp866") == batch("-t", type_, "-c", "mass", "--encoding", "cp866",
+                                               data_file)
+    w = d.windings
+    assert list(w) == header[header.index("U1"):]
+    assert (w["U1"], w["U2"]) == (230, 12)
+    assert isinstance(w["N1"], int) and isinstance(w["wire1"], str)
+    assert w["t_built_met"] is (type_ == "shell") and w["fits"] is False
+
+
+def test_the_sample_shell_type_winds_as_the_readme_says(data_file):
+    w = trafo.design(trafo.read_data_file(data_file), voltages=(230, 12)).windings
+    assert (w["N1"], w["N2"], w["wire1"], w["wire2"]) == (326, 18, "0.63", "2.5")
+    assert f"{w['regulation']:.4f}" == "0.0121"
+
+
+def test_a_design_without_voltages_has_no_windings(data_file):
+    d = trafo.design(trafo.read_data_file(data_file))
+    assert d.windings is None and d.U1 is None and d.fits is None
+
+
+def test_sweep_of_a_voltage_is_trafo_batchs(batch, data_file):
+    problem = trafo.read_data_file(data_file)
+    columns = trafo.sweep(problem, type="shell,toroid", criterion="mass,volume",
+                          voltages=(230, None), sweep={"U2": [6, 12, 24]}, jobs=3)
+    assert_same_table(batch("-t", "shell,toroid", "-c", "mass,volume", "-f", "csv", "--set",
+                            "U1=230", "--sweep", "U2=6,12,24", data_file), columns)
+    assert columns["fits"].dtype == bool
+    both = trafo.sweep(problem, voltages=(None, None), sweep={"U1": "115:230:2", "U2": [12]})
+    assert_same_table(batch("-t", "shell", "-c", "mass", "-f", "csv", "--sweep", "U1=115:230:2",
+                            "--sweep", "U2=12", data_file), both)
+
+
+def test_windings_that_stop_are_the_designs_stop(batch, data_file, folder):
+    problem = trafo.read_data_file(data_file).replace(j_lo=300, j_hi=300)
+    with pytest.raises(trafo.DesignStop) as stop:
+        trafo.design(problem, voltages=(230, 12))
+    assert stop.value.code == 207
+    path = folder / "fast.txt"
+    problem.write_data_file(path)
+    assert batch("-t", "shell", "-c", "mass", "--voltages", "230:12", "--encoding", "cp866", path,
+                 status=207) == stop.value.stop_line.encode() + b"\r\n"
+    # In a sweep the stopped design is a row with its stop, its voltages and gaps.
+    columns = trafo.sweep([trafo.read_data_file(data_file), problem], voltages=(230, 12))
+    assert list(columns["stop"][1:]) == [207] and columns["U1"][1] == 230
+    assert list(columns["fits"]) == [False, None]

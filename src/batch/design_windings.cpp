@@ -1,0 +1,28 @@
+#include "batch/design_windings.h"
+
+#include "io/winding_report.h"
+
+namespace trafo::batch {
+
+std::optional<Voltages> CaseVoltages(const BatchOptions& o, const std::vector<SweptValue>& swept) {
+  std::optional<double> U1, U2;
+  const auto take = [&](int input, double value) {
+    if (input == kU1Input) U1 = value;
+    if (input == kU2Input) U2 = value;
+  };
+  for (const Override& set : o.overrides) take(set.input, set.value);
+  for (const SweptValue& s : swept) take(s.input, s.value);
+  // The command line gives both or neither.
+  if (!U1 || !U2) return std::nullopt;
+  return Voltages{*U1, *U2};
+}
+
+Windings WindingsOf(const Design& design, const Problem& problem, const Voltages& voltages) {
+  return DesignWindings(problem, design.point, design.q, voltages.U1, voltages.U2);
+}
+
+std::string WindingSectionCp866(const Outcome& outcome) {
+  return outcome.windings ? WindingReport(*outcome.windings) : std::string();
+}
+
+}  // namespace trafo::batch

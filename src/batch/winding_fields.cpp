@@ -1,0 +1,85 @@
+#include "batch/winding_fields.h"
+
+#include <array>
+#include <string>
+
+#include "batch/number_format.h"
+
+namespace trafo::batch {
+namespace {
+
+FieldValue NumberValue(Real value) {
+  return {FieldValue::Kind::kNumber, {}, value.value};
+}
+FieldValue Count(Real value) {
+  return {FieldValue::Kind::kInteger, {}, 0, static_cast<long long>(value.value)};
+}
+FieldValue Flag(bool value) {
+  FieldValue v;
+  v.kind = FieldValue::Kind::kBool;
+  v.flag = value;
+  return v;
+}
+FieldValue WireValue(const Wire& wire) {
+  return {FieldValue::Kind::kText, WireText(wire)};
+}
+
+using Read = FieldValue (*)(const Windings&);
+
+struct WindingField {
+  std::string_view name;
+  Read read;  // nullptr: the voltage U1 or U2 of the case
+};
+
+constexpr std::array<WindingField, 23> kWindingFields = {{
+    {"U1", nullptr},
+    {"U2", nullptr},
+    {"e", [](const Windings& w) { return NumberValue(w.e); }},
+    {"N1", [](const Windings& w) { return Count(w.N1); }},
+    {"N2", [](const Windings& w) { return Count(w.N2); }},
+    {"I1", [](const Windings& w) { return NumberValue(w.I1); }},
+    {"I2", [](const Windings& w) { return NumberValue(w.I2); }},
+    {"d1", [](const Windings& w) { return NumberValue(w.d1); }},
+    {"d2", [](const Windings& w) { return NumberValue(w.d2); }},
+    {"wire1", [](const Windings& w) { return WireValue(w.wire1); }},
+    {"wire2", [](const Windings& w) { return WireValue(w.wire2); }},
+    {"J1", [](const Windings& w) { return NumberValue(w.J1); }},
+    {"J2", [](const Windings& w) { return NumberValue(w.J2); }},
+    {"R1", [](const Windings& w) { return NumberValue(w.R1); }},
+    {"R2", [](const Windings& w) { return NumberValue(w.R2); }},
+    {"pk_built", [](const Windings& w) { return NumberValue(w.pk_built); }},
+    {"gk_built", [](const Windings& w) { return NumberValue(w.gk_built); }},
+    {"t_built", [](const Windings& w) { return NumberValue(w.t_built); }},
+    {"kpd_built", [](const Windings& w) { return NumberValue(w.kpd_built); }},
+    {"regulation", [](const Windings& w) { return NumberValue(w.regulation); }},
+    {"fill_built", [](const Windings& w) { return NumberValue(w.fill_built); }},
+    {"t_built_met", [](const Windings& w) { return Flag(w.t_built_met); }},
+    {"fits", [](const Windings& w) { return Flag(w.fits); }},
+}};
+
+}  // namespace
+
+int WindingFieldCount() {
+  return static_cast<int>(kWindingFields.size());
+}
+
+std::string_view WindingFieldName(int index) {
+  return kWindingFields[static_cast<std::size_t>(index)].name;
+}
+
+FieldValue WindingFieldValue(int index, const Outcome& o) {
+  const WindingField& field = kWindingFields[static_cast<std::size_t>(index)];
+  if (field.read == nullptr) {
+    if (!o.c.voltages) return {};
+    return NumberValue(field.name == "U1" ? o.c.voltages->U1 : o.c.voltages->U2);
+  }
+  return o.windings ? field.read(*o.windings) : FieldValue{};
+}
+
+std::string WireText(const Wire& wire) {
+  const std::string d = Shortest(wire.d.value);
+  if (wire.strands.value == 1) return d;
+  return std::to_string(static_cast<long long>(wire.strands.value)) + "x" + d;
+}
+
+}  // namespace trafo::batch

@@ -1,0 +1,25 @@
+// The fields of a design's windings in CSV and JSON: the voltages, then what to wind and what the
+// windings so wound give.
+#pragma once
+
+#include <string_view>
+
+#include "batch/design_plan.h"
+#include "batch/table_fields.h"
+
+namespace trafo::batch {
+
+// U1 U2 e N1 N2 I1 I2 d1 d2 wire1 wire2 J1 J2 R1 R2 pk_built gk_built t_built kpd_built regulation
+// fill_built t_built_met fits.
+int WindingFieldCount();
+std::string_view WindingFieldName(int index);
+
+// Field `index` of the outcome: the voltages where the run gives them, the rest where the design
+// has windings; no value otherwise.
+FieldValue WindingFieldValue(int index, const Outcome& outcome);
+
+// A wire as a table writes it: the diameter in mm ("0.63"), after the strands where there are
+// several ("3x1.25").
+std::string WireText(const Wire& wire);
+
+}  // namespace trafo::batch

@@ -1,0 +1,270 @@
+// trafo-batch with the voltages of the windings: what to wind in the report and the tables, the
+// designs that stop, and the command lines that cannot be carried out.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "batch/winding_fields.h"
+#include "io/data_file.h"
+#include "model/windings.h"
+#include "optim/design_transformer.h"
+#include "tests/batch/batch_program.h"
+
+namespace trafo::batch::testing {
+namespace {
+
+const std::vector<std::string> kWindingFields = {
+    "U1",        "U2",         "e",          "N1",          "N2",       "I1",
+    "I2",        "d1",         "d2",         "wire1",       "wire2",    "J1",
+    "J2",        "R1",         "R2",         "pk_built",    "gk_built", "t_built",
+    "kpd_built", "regulation", "fill_built", "t_built_met", "fits"};
+
+double NumberIn(const std::string& text) {
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  EXPECT_TRUE(!text.empty() && *end == '\0') << "'" << text << "'";
+  return value;
+}
+
+std::string FlagText(bool flag) {
+  return flag ? "true" : "false";
+}
+
+// The first fenced block after `marker`, each line ending in "\n".
+std::string FencedBlockAfter(const std::string& markdown, const std::string& marker) {
+  const std::size_t at = markdown.find(marker);
+  if (at == std::string::npos) return "";
+  const std::size_t open = markdown.find("\n```", at);
+  if (open == std::string::npos) return "";
+  const std::size_t from = markdown.find('\n', open + 1) + 1;
+  const std::size_t close = markdown.find("\n```", from - 1);
+  if (close == std::string::npos || close < from) return "";
+  return markdown.substr(from, close + 1 - from);
+}
+
+std::vector<std::string> Words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> words;
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+class BatchWindings : public BatchProgram {};
+
+// Every winding field of a sweep of U2 over both types is the windings function's figure for the
+// design of the same problem: the fields show what the model computes, bit for bit.
+TEST_F(BatchWindings, FieldsAreTheWindingsOfTheDesignAtTheSweptVoltage) {
+  const std::vector<double> U2s = {6, 12, 24};
+  const auto rows = CsvRows(
+      {"-t", "shell,toroid", "-c", "mass", "--set", "U1=230", "--sweep", "U2=6,12,24", "data.txt"});
+  ASSERT_EQ(rows.size(), 6u);
+  Problem problem;
+  ReadDataFile(problem, dir.Path("data.txt"));
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const std::vector<std::string>& row = rows[r];
+    problem.type = r < 3 ? TransformerType::kShell : TransformerType::kToroidal;
+    problem.criterion = Criterion::kMass;
+    const Design d = DesignTransformer(problem);
+    const Windings w = DesignWindings(problem, d.point, d.q, 230, U2s[r % 3]);
+    const auto number = [&](const std::string& name) { return NumberIn(row[FieldIndex(name)]); };
+    SCOPED_TRACE(row[1] + " U2=" + row[FieldIndex("U2")]);
+    EXPECT_EQ(row[FieldIndex("stop")], "");
+    const std::pair<std::string, Real> figures[] = {{"U1", w.U1},
+                                                    {"U2", w.U2},
+                                                    {"e", w.e},
+                                                    {"N1", w.N1},
+                                                    {"N2", w.N2},
+                                                    {"I1", w.I1},
+                                                    {"I2", w.I2},
+                                                    {"d1", w.d1},
+                                                    {"d2", w.d2},
+                                                    {"J1", w.J1},
+                                                    {"J2", w.J2},
+                                                    {"R1", w.R1},
+                                                    {"R2", w.R2},
+                                                    {"pk_built", w.pk_built},
+                                                    {"gk_built", w.gk_built},
+                                                    {"t_built", w.t_built},
+                                                    {"kpd_built", w.kpd_built},
+                                                    {"regulation", w.regulation},
+                                                    {"fill_built", w.fill_built}};
+    for (const auto& [name, value] : figures) EXPECT_EQ(number(name), value.value) << name;
+    EXPECT_EQ(row[FieldIndex("wire1")], WireText(w.wire1));
+    EXPECT_EQ(row[FieldIndex("wire2")], WireText(w.wire2));
+    EXPECT_EQ(row[FieldIndex("t_built_met")], FlagText(w.t_built_met));
+    EXPECT_EQ(row[FieldIndex("fits")], FlagText(w.fits));
+  }
+  // The sample's toroid wound at 400 Hz heats far beyond its 50 degC; the shell-type does not.
+  EXPECT_EQ(rows[1][FieldIndex("t_built_met")], "true");
+  EXPECT_EQ(rows[4][FieldIndex("t_built_met")], "false");
+}
+
+TEST(WireText, WritesTheDiameterAfterTheStrandsWhereThereAreSeveral) {
+  EXPECT_EQ(WireText({0.63, 1}), "0.63");
+  EXPECT_EQ(WireText({0.05, 1}), "0.05");
+  EXPECT_EQ(WireText({1.25, 3}), "3x1.25");
+  EXPECT_EQ(WireText({2.5, 12}), "12x2.5");
+}
+
+// Without voltages the winding fields are there, empty, and the design's own fields do not
+// change; the voltages change nothing of the design either.
+TEST_F(BatchWindings, WithoutVoltagesTheWindingFieldsAreEmptyAndTheDesignIsTheSame) {
+  const auto plain = CsvRows({"-t", "shell,toroid", "-c", "mass,volume", "data.txt"});
+  const auto wound =
+      CsvRows({"-t", "shell,toroid", "-c", "mass,volume", "--voltages", "230:12", "data.txt"});
+  ASSERT_EQ(plain.size(), 4u);
+  ASSERT_EQ(wound.size(), 4u);
+  const std::size_t first = FieldIndex("U1");
+  for (std::size_t r = 0; r < plain.size(); ++r) {
+    for (std::size_t k = 0; k < first; ++k) EXPECT_EQ(plain[r][k], wound[r][k]) << kFields[k];
+    for (const std::string& name : kWindingFields) {
+      EXPECT_EQ(plain[r][FieldIndex(name)], "") << name;
+      EXPECT_NE(wound[r][FieldIndex(name)], "") << name;
+    }
+  }
+}
+
+// The report of trafo's exact bytes stays those bytes; the terminal's report is the design's
+// report, then the winding section.
+TEST_F(BatchWindings, ReportFollowsTheDesignWithItsWindingsExceptInCodePage866) {
+  const std::vector<std::string> design = {"-t", "shell", "-c", "mass", "data.txt"};
+  std::vector<std::string> wound = design;
+  wound.insert(wound.begin(), {"--voltages", "230:12"});
+  std::vector<std::string> cp866 = {"--encoding", "cp866"};
+
+  std::vector<std::string> plainCp866 = design, woundCp866 = wound;
+  plainCp866.insert(plainCp866.end(), cp866.begin(), cp866.end());
+  woundCp866.insert(woundCp866.end(), cp866.begin(), cp866.end());
+  const ProgramRun exact = Batch(plainCp866);
+  EXPECT_EQ(Batch(woundCp866).out, exact.out);
+
+  const ProgramRun plain = Batch(design);
+  const ProgramRun report = Batch(wound);
+  ASSERT_EQ(report.status, 0) << report.err;
+  ASSERT_EQ(report.out.compare(0, plain.out.size(), plain.out), 0) << report.out;
+  const std::vector<std::string> section = SplitLines(report.out.substr(plain.out.size()), "\n");
+  ASSERT_GE(section.size(), 26u);
+  EXPECT_EQ(section[0], "              Намоточные данные");
+  EXPECT_EQ(section[6], "Число витков первичной обмотки N1=       326");
+  EXPECT_EQ(section[7], "Число витков вторичной обмотки N2=        18");
+  // The sample's shell-type is wound thicker than computed, so its copper fills more than Ko.
+  EXPECT_EQ(section.back(), "Внимание! Медь обмоток заполняет окно больше, чем задано Ko.");
+}
+
+// A design whose windings stop ends as one whose model stops: its stop line, its code, no
+// values from b on, and the voltages still shown; the other designs go on.
+TEST_F(BatchWindings, DesignWhoseWindingsStopEndsWithTheirStop) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string code;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {{"--set", "U1=0", "--set", "U2=12"}, "200", "no primary voltage divides the power by zero"},
+      {{"--voltages", "230:-12"}, "207", "a negative voltage gives a negative wire section"},
+      {{"--voltages", "230:12", "--set", "j_lo=300", "--set", "j_hi=300"},
+       "207",
+       "at 300 A/mm2 one turn's copper takes more than the volts of a turn"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    std::vector<std::string> args = {"-t", "shell", "-c", "mass", "--sweep", "F=400,50"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    args.push_back("data.txt");
+    const auto rows = CsvRows(args, std::atoi(c.code.c_str()));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0][FieldIndex("stop")], c.code);
+    for (std::size_t k = FieldIndex("b"); k < kFields.size(); ++k) {
+      if (kFields[k] == "U1" || kFields[k] == "U2") {
+        EXPECT_NE(rows[0][k], "") << kFields[k];
+      } else {
+        EXPECT_EQ(rows[0][k], "") << kFields[k];
+      }
+    }
+  }
+  const ProgramRun report = Batch({"-t", "shell", "-c", "mass", "--voltages", "230:12", "--set",
+                                   "j_lo=300", "--set", "j_hi=300", "data.txt"});
+  EXPECT_EQ(report.status, 207);
+  EXPECT_EQ(report.out.rfind("Runtime error 207 at ", 0), 0u) << report.out;
+  EXPECT_EQ(std::count(report.out.begin(), report.out.end(), '\n'), 1) << report.out;
+}
+
+TEST_F(BatchWindings, OutputIsTheSameForEveryJobCount) {
+  for (const char* format : {"report", "csv"}) {
+    const std::vector<std::string> args = {"-f",      format,        "-t",      "shell,toroid",
+                                           "-c",      "mass,volume", "--sweep", "U2=6,12,24",
+                                           "--sweep", "U1=115,230",  "data.txt"};
+    std::vector<std::string> one = args, many = args;
+    one.insert(one.begin(), {"-j", "1"});
+    many.insert(many.begin(), {"-j", "7"});
+    const ProgramRun a = Batch(one);
+    const ProgramRun b = Batch(many);
+    EXPECT_EQ(a.status, 0) << a.err;
+    EXPECT_EQ(a.out, b.out) << format;
+    if (std::string(format) == "report") {
+      EXPECT_NE(a.out.find("\ndata.txt: toroid, volume, U2=24, U1=115\n"), std::string::npos)
+          << "several designs are named by their swept voltages";
+    }
+  }
+}
+
+TEST_F(BatchWindings, UsageErrorsNameTheVoltageAtFault) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--voltages", "230"}, "--voltages: '230' is not U1:U2"},
+      {{"--voltages", "230:12:6"}, "'230:12:6' is not U1:U2"},
+      {{"--voltages", "230:twelve"}, "--voltages U2: 'twelve' is not a number"},
+      {{"--voltages", ":12"}, "--voltages U1: '' is not a number"},
+      {{"--voltages", "230,12"}, "is not U1:U2"},
+      {{"--voltages"}, "--voltages needs a value"},
+      {{"--set", "U1=230"}, "U1 without U2"},
+      {{"--sweep", "U2=6,12"}, "U2 without U1"},
+      {{"--set", "U2=x"}, "--set U2: 'x' is not a number"},
+      {{"--voltages", "230:12", "--sweep", "U2=6,12"}, "'U2' is both set and swept"},
+      {{"--sweep", "U1=1:2:1"}, "one value"},
+      {{"--set", "u1=230", "--set", "U2=12"}, "unknown name 'u1'"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"-o", "out.txt", "-t", "shell", "-c", "mass", "data.txt"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    SCOPED_TRACE(c.message);
+    const ProgramRun run = Batch(args);
+    EXPECT_EQ(run.status, 64);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind("trafo-batch: ", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_EQ(Files(), std::set<std::string>());
+  }
+  // The last of --voltages and --set for one voltage counts, as for any --set.
+  const auto rows = CsvRows({"-t", "shell", "-c", "mass", "--set", "U2=5", "--voltages", "230:12",
+                             "--set", "U1=115", "data.txt"});
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0][FieldIndex("U1")], "115");
+  EXPECT_EQ(rows[0][FieldIndex("U2")], "12");
+}
+
+// The README's example of the windings is what the program writes for the README's data.
+TEST_F(BatchWindings, ReadmeExampleIsWhatTheProgramWrites) {
+  const std::string readme = ReadFile(TRAFO_SOURCE_DIR "/README.md");
+  const std::string block = FencedBlockAfter(readme, "<!-- batch-example: windings -->");
+  ASSERT_FALSE(block.empty()) << "README.md has no marked example of the windings";
+  const std::size_t end = block.find('\n');
+  const std::string command = block.substr(0, end);
+  ASSERT_EQ(command.rfind("$ trafo-batch ", 0), 0u) << command;
+  std::vector<std::string> args = Words(command.substr(2));
+  args.erase(args.begin());
+  const ProgramRun run = Batch(args);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, block.substr(end + 1));
+}
+
+}  // namespace
+}  // namespace trafo::batch::testing

@@ -1,0 +1,65 @@
+// The winding fields of trafo-batch's JSON output read by a real JSON parser: numbers, wires as
+// strings, the flags as booleans, null where there is nothing.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+#include "tests/batch/batch_program.h"
+
+namespace trafo::batch::testing {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json JsonOf(const ProgramRun& run) {
+  try {
+    return Json::parse(run.out);
+  } catch (const Json::parse_error& e) {
+    ADD_FAILURE() << e.what() << "\n" << run.out;
+    return Json::array();
+  }
+}
+
+TEST_F(BatchProgram, JsonWindingFieldsHaveTheirKindsAndNullWhereThereIsNothing) {
+  const std::vector<std::string> numbers = {
+      "U1", "U2", "e",        "I1",       "I2",      "d1",        "d2",         "J1",        "J2",
+      "R1", "R2", "pk_built", "gk_built", "t_built", "kpd_built", "regulation", "fill_built"};
+  const std::vector<std::string> all = {"U1", "N1", "wire1", "t_built_met", "fits", "fill_built"};
+
+  // The second design (F = 50 Hz, Fv = Fn) stops in its model.
+  const ProgramRun run = Batch({"-f", "json", "-t", "shell,toroid", "-c", "mass", "--voltages",
+                                "230:12", "--sweep", "Fv=1000,50", "data.txt"});
+  EXPECT_EQ(run.status, 200) << run.err;
+  const Json value = JsonOf(run);
+  ASSERT_EQ(value.size(), 4u);
+  for (const std::size_t r : {0u, 2u}) {
+    const Json& o = value[r];
+    for (const std::string& name : numbers) EXPECT_TRUE(o[name].is_number()) << name;
+    EXPECT_TRUE(o["N1"].is_number_integer());
+    EXPECT_TRUE(o["N2"].is_number_integer());
+    EXPECT_TRUE(o["wire1"].is_string());
+    EXPECT_TRUE(o["wire2"].is_string());
+    EXPECT_TRUE(o["t_built_met"].is_boolean());
+    EXPECT_EQ(o["fits"], false) << "the standard wire fills more than Ko";
+  }
+  EXPECT_EQ(value[0]["t_built_met"], true) << "the shell-type stays within 50 degC";
+  EXPECT_EQ(value[2]["t_built_met"], false) << "the toroid, wound, does not";
+  EXPECT_EQ(value[1]["stop"], 200);
+  EXPECT_EQ(value[1]["U1"], 230) << "the voltages given stay";
+  for (const std::string& name : all) {
+    if (name != "U1") {
+      EXPECT_TRUE(value[1][name].is_null()) << name;
+    }
+  }
+
+  const ProgramRun plain = Batch({"-f", "json", "-t", "shell", "-c", "mass", "data.txt"});
+  const Json without = JsonOf(plain);
+  ASSERT_EQ(without.size(), 1u);
+  for (const std::string& name : all) EXPECT_TRUE(without[0][name].is_null()) << name;
+}
+
+}  // namespace
+}  // namespace trafo::batch::testing
