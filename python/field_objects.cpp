@@ -33,6 +33,8 @@ py::object FieldObject(const batch::FieldValue& value) {
       return py::float_(value.number);
     case Kind::kInteger:
       return py::int_(value.integer);
+    case Kind::kBool:
+      return py::bool_(value.boolean);
   }
   return py::none();
 }
@@ -69,6 +71,9 @@ void ColumnTable::Append(const std::vector<batch::FieldValue>& row) {
       case Kind::kInteger:
         cell = value.integer;
         break;
+      case Kind::kBool:
+        cell = value.boolean ? 1 : 0;
+        break;
     }
     column.kinds.push_back(value.kind);
     column.cells.push_back(cell);
@@ -76,14 +81,22 @@ void ColumnTable::Append(const std::vector<batch::FieldValue>& row) {
 }
 
 py::object ColumnTable::ArrayOf(const Column& column) const {
-  bool text = false, number = false, missing = false;
+  bool text = false, number = false, missing = false, boolean = false;
   for (const Kind kind : column.kinds) {
     text |= kind == Kind::kText;
     number |= kind == Kind::kNumber;
     missing |= kind == Kind::kMissing;
+    boolean |= kind == Kind::kBool;
   }
   const std::size_t rows = column.kinds.size();
-  if (text) {
+  if (boolean && !missing) {
+    py::array_t<bool> flags(static_cast<py::ssize_t>(rows));
+    bool* out = flags.mutable_data();
+    for (std::size_t r = 0; r < rows; ++r) out[r] = column.cells[r] != 0;
+    return flags;
+  }
+  // Flags with gaps (a stopped design has none) are objects: True, False or None.
+  if (text || boolean) {
     std::vector<py::object> pooled;
     for (const std::string& t : column.texts) pooled.push_back(TextObject(t));
     py::list cells(rows);
@@ -101,6 +114,9 @@ py::object ColumnTable::ArrayOf(const Column& column) const {
           break;
         case Kind::kInteger:
           cells[r] = py::int_(cell);
+          break;
+        case Kind::kBool:
+          cells[r] = py::bool_(cell != 0);
           break;
       }
     }

@@ -59,7 +59,8 @@ class Design:
         j, x, y, z, t, the criterion, am, bm, cok, kpd in per cent, s, pc, pk, lw, gk, gc.
 
         Without an encoding, the text as trafo-batch writes it in a UTF-8 terminal (str, LF line
-        ends). With encoding="cp866", the exact bytes of trafo's report file (code page 866, CR LF),
+        ends), followed by the warnings of trafo's closing screen when the design breaks t_max,
+        runs outside Fn...Fv or lies on a bound of the box. With encoding="cp866", the exact bytes of trafo's report file (code page 866, CR LF),
         as trafo-batch --encoding cp866 gives them.
         """
         if encoding is None:

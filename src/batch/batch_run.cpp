@@ -12,6 +12,7 @@
 #include "batch/ordered_runner.h"
 #include "batch/output_file.h"
 #include "batch/report_text.h"
+#include "batch/run_notes.h"
 #include "batch/svg_chart.h"
 #include "batch/table_fields.h"
 #include "batch/table_text.h"
@@ -29,6 +30,7 @@ struct Written {
   std::string cp866;  // a report still to be converted to the terminal's set (after `text`)
   int stop = 0;
   ChartPoint point;
+  DesignNote note;
 };
 
 void Complain(const std::string& message) {
@@ -41,6 +43,7 @@ void Complain(const std::string& message) {
 Written AsWritten(const BatchOptions& o, bool several, const Outcome& outcome) {
   Written w;
   w.stop = outcome.stop ? outcome.stop->code : 0;
+  w.note = NoteOf(outcome);
   if (!outcome.c.swept.empty()) w.point.x = outcome.c.swept[0].value;
   if (outcome.design) {
     w.point.finished = true;
@@ -56,7 +59,11 @@ Written AsWritten(const BatchOptions& o, bool several, const Outcome& outcome) {
       break;
     case Format::kReport:
       if (several) w.text = DesignTitle(outcome) + (o.cp866 ? "\r\n" : "\n");
-      (o.cp866 ? w.text : w.cp866) += Cp866Report(outcome);
+      if (o.cp866) {
+        w.text += Cp866Report(outcome);
+      } else {
+        w.cp866 = Cp866ReportWarned(outcome);
+      }
       break;
   }
   return w;
@@ -152,6 +159,7 @@ int RunBatch(const BatchOptions& o) {
     if (o.format == Format::kJson) WriteOutput(out, "[\n");
     const bool several = plan.count > 1;
     long long index = 0;
+    RunNotes notes;
     RunInOrder<Written>(
         plan.count, o.jobs,
         [&](long long i) { return AsWritten(o, several, Compute(CaseAt(plan, i))); },
@@ -160,6 +168,7 @@ int RunBatch(const BatchOptions& o) {
           WriteOutput(out, w.text);
           if (!w.cp866.empty()) WriteOutput(out, Converted(locale, w.cp866));
           if (status == 0) status = w.stop;
+          if (const std::string line = TakeNote(notes, w.note); !line.empty()) Complain(line);
           if (!chart.series.empty()) {
             AddChartPoint(chart.series[static_cast<std::size_t>(index / perSeries)], w.point,
                           chart.xLo, chart.xHi);
@@ -170,6 +179,7 @@ int RunBatch(const BatchOptions& o) {
 
     if (!o.plot.empty()) WriteOutput(plot, SvgChart(chart));
     CommitOutputs({&out, &plot});
+    if (const std::string line = SummaryLine(notes); !line.empty()) Complain(line);
   } catch (const OutputError& e) {
     DiscardOutput(out);
     DiscardOutput(plot);

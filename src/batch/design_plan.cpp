@@ -24,6 +24,7 @@ Plan MakePlan(const BatchOptions& options) {
                    kBlankLimit);
     } catch (const RuntimeStop& stop) {
       set.readStop = stop;
+      if (const StopContext* context = ContextOfStop(stop)) set.readContext = *context;
     }
     for (const Override& o : options.overrides) InputAt(set.problem, o.input) = o.value;
     plan.data.push_back(std::move(set));
