@@ -49,7 +49,9 @@ Written AsWritten(const BatchOptions& o, bool several, const Outcome& outcome) {
     w.point.finished = true;
     w.point.criterion = outcome.design->q.obj.value;
     w.point.efficiency = outcome.design->q.kpd.value * 100;
+    w.point.overheated = !outcome.design->summary.tMet;
   }
+  w.point.stop = w.stop;
   switch (o.format) {
     case Format::kCsv:
       w.text = CsvRow(outcome);

@@ -12,26 +12,27 @@ namespace {
 
 struct Meaning {
   int code;
-  std::string_view english;
+  std::string_view name;     // a few words
+  std::string_view english;  // with its likely causes
   std::string_view russian;  // code page 866
 };
 
 constexpr Meaning kMeanings[] = {
-    {kStopPartialWrite, "only part of the data was written", "записана только часть данных"_cp866},
-    {kStopBadNumber, "a number cannot be read", "не удалось прочитать число"_cp866},
+    {kStopPartialWrite, "partial write", "only part of the data was written", "записана только часть данных"_cp866},
+    {kStopBadNumber, "no number", "a number cannot be read", "не удалось прочитать число"_cp866},
     // A zero divisor comes from a zero parameter or bound, or from a value that fell below the
     // number range and became zero, as the core-loss law does far from F1.
-    {kStopDivisionByZero,
+    {kStopDivisionByZero, "division by zero",
      "division by zero (a parameter or bound that the model divides by is 0, Fv = Fn, or a value "
      "fell below the number range, about 2.9e-39, and became 0)",
      "деление на ноль при расчете по заданным данным: нуль среди параметров или границ, на "
      "которые делит модель, либо величина, ставшая нулем ниже диапазона чисел (около "
      "2.9e-39), например удельные потери на частоте далеко от F1"_cp866},
-    {kStopOutOfRange,
+    {kStopOutOfRange, "result out of range",
      "a result beyond the number range (about 1.7e38), or an exponential of an argument of "
      "magnitude 88.03 or more",
      "результат расчета по заданным данным вне допустимого диапазона чисел"_cp866},
-    {kStopInvalidOperation,
+    {kStopInvalidOperation, "invalid operation",
      "the square root of a negative number or the logarithm of a number that is not positive",
      "недопустимая операция при расчете по заданным данным (корень из отрицательного "
      "числа или логарифм неположительного)"_cp866},
@@ -103,6 +104,11 @@ std::string StopMeaning(int code) {
   char text[32];
   std::snprintf(text, sizeof text, "run-time error %03d", code % 1000);
   return text;
+}
+
+std::string StopName(int code) {
+  if (const Meaning* m = Find(code)) return std::string(m->name);
+  return StopMeaning(code);
 }
 
 std::string StopCause(const RuntimeStop& stop, const StopContext* context, const Problem* problem) {

@@ -18,6 +18,9 @@ std::string_view RussianStopMeaning(int code);  // code page 866
 // number, "run-time error NNN" for any other code.
 std::string StopMeaning(int code);
 
+// Fewer words still, for a chart's note: "division by zero", "result out of range".
+std::string StopName(int code);
+
 // The meaning of `stop` in English with what is known of its cause: the operation and the
 // system's message for a file (`context`, when the stop was noted with one), the text that is no
 // number, or for a division by zero in a design of `problem` (when given) the inputs that are 0,
