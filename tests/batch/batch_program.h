@@ -27,7 +27,7 @@ inline const std::vector<std::string> kFields = {
     "j_lo", "j_hi", "x_lo",       "x_hi",       "y_lo",  "y_hi", "z_lo", "z_hi",
     "stop", "b",    "j",          "x",          "y",     "z",    "t",    "obj",
     "am",   "bm",   "cok",        "kpd",        "s",     "pc",   "pk",   "lw",
-    "gk",   "gc",   "evaluations"};
+    "gk",   "gc",   "evaluations", "t_met", "on_bounds", "notes"};
 
 inline std::size_t FieldIndex(const std::string& name) {
   for (std::size_t k = 0; k < kFields.size(); ++k) {
