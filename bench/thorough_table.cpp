@@ -241,8 +241,9 @@ int main(int argc, char** argv) {
   std::sort(ms.begin(), ms.end());
   std::sort(evaluations.begin(), evaluations.end());
   const std::size_t mid = rows.size() / 2;
-  std::printf("\nthorough search over %zu problems: median %.2f ms, worst %.2f ms; median %ld "
-              "evaluations, worst %ld\n",
-              rows.size(), ms[mid], ms.back(), evaluations[mid], evaluations.back());
+  std::printf(
+      "\nthorough search over %zu problems: median %.2f ms, worst %.2f ms; median %ld "
+      "evaluations, worst %ld\n",
+      rows.size(), ms[mid], ms.back(), evaluations[mid], evaluations.back());
   return 0;
 }

@@ -206,17 +206,16 @@ void Lines(std::string& svg, const Frame& f, const ChartSeries& s, bool efficien
       svg += "<path class=\"efficiency negative" + hot + "\" d=\"M " + Num(px - 5) + " " +
              Num(py - 8) + " L " + Num(px + 5) + " " + Num(py - 8) + " L " + Num(px) + " " +
              Num(py) + " Z\" fill=\"" + (p.overheated ? "white" : colour) + "\" stroke=\"" +
-             (p.overheated ? kOverheated : colour) + "\" stroke-width=\"1.5\">" + tip +
-             "</path>\n";
+             (p.overheated ? kOverheated : colour) + "\" stroke-width=\"1.5\">" + tip + "</path>\n";
     } else if (efficiency) {
-      svg += "<rect class=\"efficiency" + hot + "\" x=\"" + Num(px - 3) + "\" y=\"" +
-             Num(py - 3) + "\" width=\"6\" height=\"6\" fill=\"white\" stroke=\"" +
+      svg += "<rect class=\"efficiency" + hot + "\" x=\"" + Num(px - 3) + "\" y=\"" + Num(py - 3) +
+             "\" width=\"6\" height=\"6\" fill=\"white\" stroke=\"" +
              (p.overheated ? kOverheated : colour) + "\"" +
              (p.overheated ? " stroke-width=\"2\"" : "") + ">" + tip + "</rect>\n";
     } else if (p.overheated) {
       svg += "<circle class=\"criterion overheated\" cx=\"" + Num(px) + "\" cy=\"" + Num(py) +
-             "\" r=\"4\" fill=\"white\" stroke=\"" + kOverheated + "\" stroke-width=\"2\">" +
-             tip + "</circle>\n";
+             "\" r=\"4\" fill=\"white\" stroke=\"" + kOverheated + "\" stroke-width=\"2\">" + tip +
+             "</circle>\n";
     } else {
       svg += "<circle class=\"criterion\" cx=\"" + Num(px) + "\" cy=\"" + Num(py) +
              "\" r=\"3.5\" fill=\"" + colour + "\">" + tip + "</circle>\n";

@@ -10,9 +10,9 @@ namespace trafo::batch {
 
 struct ChartPoint {
   double x = 0;
-  bool finished = false;  // false: the design stopped, a gap in its lines
-  double criterion = 0;   // Ves in kg/(V*A) or Vmin in dm3/(V*A)
-  double efficiency = 0;  // per cent
+  bool finished = false;    // false: the design stopped, a gap in its lines
+  double criterion = 0;     // Ves in kg/(V*A) or Vmin in dm3/(V*A)
+  double efficiency = 0;    // per cent
   bool overheated = false;  // the overheat exceeds t_max: a hollow red mark
   int stop = 0;             // the stop code of a design that stopped
 };

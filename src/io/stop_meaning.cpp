@@ -18,7 +18,8 @@ struct Meaning {
 };
 
 constexpr Meaning kMeanings[] = {
-    {kStopPartialWrite, "partial write", "only part of the data was written", "записана только часть данных"_cp866},
+    {kStopPartialWrite, "partial write", "only part of the data was written",
+     "записана только часть данных"_cp866},
     {kStopBadNumber, "no number", "a number cannot be read", "не удалось прочитать число"_cp866},
     // A zero divisor comes from a zero parameter or bound, or from a value that fell below the
     // number range and became zero, as the core-loss law does far from F1.

@@ -181,9 +181,9 @@ struct KeyModes {
 };
 
 // The key that suspends a program on the user's controlling terminal (Ctrl-Z, as the
-// terminal's modes name it). The console's own modes take it as a plain byte, so that it cannot stop the program
-// between two of its operations; typed at a prompt or a key wait it suspends the program as the
-// kernel would.
+// terminal's modes name it). The console's own modes take it as a plain byte, so that it cannot
+// stop the program between two of its operations; typed at a prompt or a key wait it suspends the
+// program as the kernel would.
 bool IsSuspendKey(const Console& con, unsigned char byte) {
   const cc_t key = con.saved.c_cc[VSUSP];
   if ((con.saved.c_lflag & ISIG) == 0 || key == _POSIX_VDISABLE || byte != key) return false;

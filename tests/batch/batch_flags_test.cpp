@@ -28,13 +28,23 @@ TEST_F(BatchProgram, EachDesignCarriesItsFlagsAndTheRunItsSummary) {
     const char* summary;  // the last line on the standard error; "" for none
   } rows[] = {
       {"a sound design", {"-t", "shell"}, "true", "", "", ""},
-      {"a toroid on bounds, never z", {"-t", "toroid", "--set", "z_hi=0.51"}, "true",
-       "j_hi x_hi y_lo", "", "trafo-batch: 1 of 1 design lies on a bound of the box"},
-      {"an overheat that cannot be met", {"-t", "shell", "--set", "t_max=1"}, "false",
-       "b_lo j_lo x_lo y_hi z_lo", "",
+      {"a toroid on bounds, never z",
+       {"-t", "toroid", "--set", "z_hi=0.51"},
+       "true",
+       "j_hi x_hi y_lo",
+       "",
+       "trafo-batch: 1 of 1 design lies on a bound of the box"},
+      {"an overheat that cannot be met",
+       {"-t", "shell", "--set", "t_max=1"},
+       "false",
+       "b_lo j_lo x_lo y_hi z_lo",
+       "",
        "trafo-batch: 1 of 1 design exceeds the allowed overheat t_max; 1 lies on a bound of the "
        "box"},
-      {"F above Fv, losses above the power", {"-t", "shell", "--set", "F=2000"}, "true", "b_lo",
+      {"F above Fv, losses above the power",
+       {"-t", "shell", "--set", "F=2000"},
+       "true",
+       "b_lo",
        "F_extrapolated negative_kpd",
        "trafo-batch: 1 of 1 design lies on a bound of the box; 1 runs outside Fn...Fv, its loss "
        "coefficient extrapolated; 1 loses more than its power (a negative efficiency)"},
@@ -55,8 +65,9 @@ TEST_F(BatchProgram, EachDesignCarriesItsFlagsAndTheRunItsSummary) {
     const std::vector<std::string> err = ErrorLines(run);
     if (stopped) {
       ASSERT_EQ(err.size(), 1u) << run.err;
-      EXPECT_EQ(err[0], "trafo-batch: data.txt, shell, mass: division by zero; 0 among the "
-                        "inputs: Fv = Fn");
+      EXPECT_EQ(err[0],
+                "trafo-batch: data.txt, shell, mass: division by zero; 0 among the "
+                "inputs: Fv = Fn");
     } else if (std::string(row.summary).empty()) {
       EXPECT_EQ(run.err, "");
     } else {
@@ -117,8 +128,8 @@ TEST_F(BatchProgram, AReportIsFollowedByTheDialoguesWarnings) {
       "Расширьте диапозоны поиска и повторите расчет.\n";
   ASSERT_GT(locale.out.size(), warning.size());
   EXPECT_EQ(locale.out.substr(locale.out.size() - warning.size()), warning) << locale.out;
-  const ProgramRun cp866 = Batch(
-      {"-t", "shell", "-c", "mass", "--set", "F=2000", "--encoding", "cp866", "data.txt"});
+  const ProgramRun cp866 =
+      Batch({"-t", "shell", "-c", "mass", "--set", "F=2000", "--encoding", "cp866", "data.txt"});
   EXPECT_EQ(SplitLines(cp866.out, "\r\n").size(), 19u) << "the report's lines alone";
 }
 
@@ -151,8 +162,8 @@ TEST_F(BatchProgram, NamesAndFilesThatCannotBeMeantAreUsageErrors) {
 // Designs over t_max are hollow red marks with their legend entry; a gap is named under its
 // panel; the efficiency axis keeps to 0...100 % with a negative efficiency on its bottom edge.
 TEST_F(BatchProgram, TheChartDrawsABadDesignUnlikeAGoodOne) {
-  const ProgramRun run = Batch({"-t", "shell", "-c", "mass", "--sweep", "F=50:20000:12",
-                                "--plot", "chart.svg", "-f", "csv", "data.txt"});
+  const ProgramRun run = Batch({"-t", "shell", "-c", "mass", "--sweep", "F=50:20000:12", "--plot",
+                                "chart.svg", "-f", "csv", "data.txt"});
   EXPECT_EQ(run.status, 200) << run.err;
   const auto rows = ParseCsv(run.out);
   ASSERT_EQ(rows.size(), 13u);

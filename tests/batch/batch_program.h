@@ -21,13 +21,13 @@ using trafo::testing::WriteFile;
 
 // The fields of a CSV row and a JSON object, in order, as users' scripts address them.
 inline const std::vector<std::string> kFields = {
-    "file", "type", "criterion",  "search",     "Ko",    "Kc",   "Kf",   "R",
-    "Pg",   "B1",   "AF",         "Fn",         "Fv",    "GMH",  "GMK",  "gc_density",
-    "F1",   "P1",   "alpha",      "gk_density", "t_max", "F",    "b_lo", "b_hi",
-    "j_lo", "j_hi", "x_lo",       "x_hi",       "y_lo",  "y_hi", "z_lo", "z_hi",
-    "stop", "b",    "j",          "x",          "y",     "z",    "t",    "obj",
-    "am",   "bm",   "cok",        "kpd",        "s",     "pc",   "pk",   "lw",
-    "gk",   "gc",   "evaluations", "t_met", "on_bounds", "notes"};
+    "file", "type", "criterion",   "search",     "Ko",        "Kc",   "Kf",   "R",
+    "Pg",   "B1",   "AF",          "Fn",         "Fv",        "GMH",  "GMK",  "gc_density",
+    "F1",   "P1",   "alpha",       "gk_density", "t_max",     "F",    "b_lo", "b_hi",
+    "j_lo", "j_hi", "x_lo",        "x_hi",       "y_lo",      "y_hi", "z_lo", "z_hi",
+    "stop", "b",    "j",           "x",          "y",         "z",    "t",    "obj",
+    "am",   "bm",   "cok",         "kpd",        "s",         "pc",   "pk",   "lw",
+    "gk",   "gc",   "evaluations", "t_met",      "on_bounds", "notes"};
 
 inline std::size_t FieldIndex(const std::string& name) {
   for (std::size_t k = 0; k < kFields.size(); ++k) {
