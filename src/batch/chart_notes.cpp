@@ -17,7 +17,7 @@ std::string Value(double v, const std::string& unit) {
 
 // Where a run of points lies among all the line's points: from its first to its last x, open
 // towards an end of the line it reaches.
-std::string Where(const Chart& chart, const std::vector<ChartPoint>& points, std::size_t from,
+std::string Span(const Chart& chart, const std::vector<ChartPoint>& points, std::size_t from,
                   std::size_t to) {
   const std::string& name = chart.xName;
   const double lo = points[from].x, hi = points[to - 1].x;
@@ -60,14 +60,14 @@ std::vector<std::string> ChartNotes(const ChartSeries& series, const Chart& char
   Runs(
       points, [](const ChartPoint& p) { return !p.finished; },
       [&](std::size_t from, std::size_t to) {
-        return "no design for " + Where(chart, points, from, to) + ": " +
+        return "no design for " + Span(chart, points, from, to) + ": " +
                StopName(points[from].stop);
       },
       notes, label);
   Runs(
       points, [](const ChartPoint& p) { return p.finished && p.efficiency < 0; },
       [&](std::size_t from, std::size_t to) {
-        return "efficiency below 0 for " + Where(chart, points, from, to) +
+        return "efficiency below 0 for " + Span(chart, points, from, to) +
                ", marked on the bottom edge";
       },
       notes, label);
