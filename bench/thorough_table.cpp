@@ -400,16 +400,31 @@ int main(int argc, char** argv) {
 
   std::printf(
       "| problem | legacy obj | legacy t | thorough obj | thorough t | gain %% | global obj "
-      "| thorough - global %% | legacy ms | thorough ms | ratio |\n");
-  std::printf("|---|---|---|---|---|---|---|---|---|---|---|\n");
+      "| thorough - global %% | legacy ms | thorough ms | ratio | thorough evaluations |\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|\n");
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const Row& r = rows[i];
     const double lo = r.legacy.q.obj.value, th = r.thorough.q.obj.value;
     const double gap = r.global > 0 && r.global < 1e300 ? (th / r.global - 1) * 100 : 0;
-    std::printf("| %s | %.7g | %.3f | %.7g | %.3f | %.2f | %.7g | %+.5f | %.3f | %.3f | %.1f |\n",
-                cases[i].name.c_str(), lo, r.legacy.q.t.value, th, r.thorough.q.t.value,
-                (1 - th / lo) * 100, r.global, gap, r.legacyCpu * 1e3, r.thoroughCpu * 1e3,
-                r.thoroughCpu / r.legacyCpu);
+    std::printf(
+        "| %s | %.7g | %.3f | %.7g | %.3f | %.2f | %.7g | %+.5f | %.3f | %.3f | %.1f | %ld |\n",
+        cases[i].name.c_str(), lo, r.legacy.q.t.value, th, r.thorough.q.t.value,
+        (1 - th / lo) * 100, r.global, gap, r.legacyCpu * 1e3, r.thoroughCpu * 1e3,
+        r.thoroughCpu / r.legacyCpu, r.thorough.evaluations);
   }
+  // The figures the documents give: the median and the worst of the set.
+  std::vector<double> ms;
+  std::vector<long> evaluations;
+  for (const Row& r : rows) {
+    ms.push_back(r.thoroughCpu * 1e3);
+    evaluations.push_back(r.thorough.evaluations);
+  }
+  std::sort(ms.begin(), ms.end());
+  std::sort(evaluations.begin(), evaluations.end());
+  const std::size_t mid = rows.size() / 2;
+  std::printf(
+      "\nthorough search over %zu problems: median %.2f ms, worst %.2f ms; median %ld "
+      "evaluations, worst %ld\n",
+      rows.size(), ms[mid], ms.back(), evaluations[mid], evaluations.back());
   return 0;
 }

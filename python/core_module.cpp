@@ -19,8 +19,8 @@
 #include "batch/winding_fields.h"
 #include "field_objects.h"
 #include "io/data_file.h"
+#include "io/stop_meaning.h"
 #include "problem_values.h"
-#include "stop_meaning.h"
 #include "support/real.h"
 #include "support/stop.h"
 #include "sweep_run.h"
@@ -94,7 +94,8 @@ struct PlanOfProblems {
     multiply(plan.data.size());
     multiply(options.types.size());
     multiply(options.criteria.size());
-    for (const batch::Sweep& sweep : options.sweeps) multiply(static_cast<std::size_t>(sweep.Count()));
+    for (const batch::Sweep& sweep : options.sweeps)
+      multiply(static_cast<std::size_t>(sweep.Count()));
     plan.count = count;
   }
 };
@@ -117,7 +118,7 @@ py::bytes ReportCp866(const DesignRecord& r) {
 py::str ReportText(const DesignRecord& r) {
   std::string text;
   {
-    const std::string cp866 = batch::Cp866Report(r.outcome) + batch::WindingSectionCp866(r.outcome);
+    const std::string cp866 = batch::LocaleReportCp866(r.outcome);
     const Cp866Conversion conversion = OpenCp866Conversion("UTF-8");
     text = batch::Converted(batch::LocaleText{&conversion}, cp866);
   }

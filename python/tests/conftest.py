@@ -78,7 +78,9 @@ def read_csv(data):
 def same_cell(text, value):
     """Whether a CSV cell and a value of trafo.sweep or Design are the same, bit for bit."""
     if text == "":
-        return value is None or (isinstance(value, float) and math.isnan(value))
+        return value is None or value == "" or (isinstance(value, float) and math.isnan(value))
+    if isinstance(value, bool):
+        return text == ("true" if value else "false")
     if isinstance(value, str):
         return text == value
     if isinstance(value, bool):

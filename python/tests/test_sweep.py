@@ -36,6 +36,10 @@ def test_stopped_designs_are_rows_with_their_code(data_file):
     full = trafo.sweep(problem, sweep={"F": [400, 1000]})
     assert full["evaluations"].dtype == numpy.int64 and full["type"].dtype == object
     assert full["obj"][0] == trafo.design(problem).obj
+    # The flags: a bool array without gaps, True, False or None with them.
+    assert full["t_met"].dtype == numpy.bool_ and full["notes"].dtype == object
+    assert columns["t_met"].tolist()[3] is True and columns["t_met"][0] is None
+    assert columns["on_bounds"][0] is None and isinstance(columns["on_bounds"][3], str)
 
 
 def test_lists_arrays_and_strings_give_the_same_sweep(data_file):

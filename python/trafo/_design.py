@@ -71,9 +71,10 @@ class Design:
         j, x, y, z, t, the criterion, am, bm, cok, kpd in per cent, s, pc, pk, lw, gk, gc.
 
         Without an encoding, the text as trafo-batch writes it in a UTF-8 terminal (str, LF line
-        ends), followed by the windings where the design has voltages. With encoding="cp866", the
-        exact bytes of trafo's report file (code page 866, CR LF), as trafo-batch --encoding cp866
-        gives them (without windings).
+        ends), followed by the warnings of trafo's closing screen when the design breaks t_max,
+        runs outside Fn...Fv or lies on a bound of the box, and by the windings where the design
+        has voltages. With encoding="cp866", the exact bytes of trafo's report file (code page
+        866, CR LF), as trafo-batch --encoding cp866 gives them (without warnings or windings).
         """
         if encoding is None:
             return self._record.report_text()

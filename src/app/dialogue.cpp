@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/design_warnings.h"
 #include "io/data_file.h"
+#include "io/design_warnings.h"
 #include "io/report.h"
 #include "model/parameters.h"
 #include "optim/design_transformer.h"
@@ -210,7 +210,7 @@ void RunDialogue(Console& con) {
   ConsoleWrite(con, "Данные расчета записаны в файл  "_cp866);
   ConsoleWriteTyped(con, reportName);
   ConsoleWriteLine(con, ""_cp866);
-  WarnAboutDesign(con, problem, design);
+  for (const std::string& line : DesignWarnings(problem, design)) ConsoleWriteLine(con, line);
   ConsoleWriteLine(con, "Для выхода нажми любую клавишу ..."_cp866);
   ConsoleReadKey(con);  // taken, so that it cannot reach the shell
 }

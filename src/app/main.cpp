@@ -21,7 +21,7 @@
 namespace {
 
 constexpr char kUsage[] =
-    "Usage: trafo [--help | --version]\n"
+    "Usage: trafo [-h | --help | --version]\n"
     "\n"
     "Designs a single-phase power transformer, shell-type or toroidal, for minimum mass or\n"
     "volume. With no arguments it asks its questions in Russian on the terminal, takes the data\n"
@@ -34,14 +34,15 @@ constexpr char kUsage[] =
 int main(int argc, char** argv) {
   // Only the two informational options; the dialogue itself takes none.
   if (argc > 1) {
-    const bool help = std::strcmp(argv[1], "--help") == 0;
+    const bool help = std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0;
     const bool version = std::strcmp(argv[1], "--version") == 0;
     if (argc == 2 && (help || version)) {
       std::fputs(help ? kUsage : "trafo " TRAFO_VERSION "\n", stdout);
       return std::fflush(stdout) == 0 ? 0 : 1;
     }
     const char* unexpected = help || version ? argv[2] : argv[1];
-    std::fprintf(stderr, "trafo: unexpected argument '%s'; usage: trafo [--help | --version]\n",
+    std::fprintf(stderr,
+                 "trafo: unexpected argument '%s'; usage: trafo [-h | --help | --version]\n",
                  unexpected);
     return trafo::kExitUsage;
   }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "io/stop_meaning.h"
 #include "support/stop_context.h"
 #include "text/charset.h"
 #include "text/cp866.h"
@@ -79,7 +80,8 @@ void SayFile(Line& line, const StopContext& c, int code) {
   }
   if (!standard) SayName(line, c.name);
   if (code == kStopPartialWrite) {
-    Say(line, ": записана только часть данных"_cp866);
+    Say(line, ": "_cp866);
+    Say(line, RussianStopMeaning(kStopPartialWrite));
   } else {
     SaySystemError(line, code);
   }
@@ -125,37 +127,18 @@ Line Explain(const RuntimeStop& stop) {
         return line;
     }
   }
-  switch (stop.code) {
-    case kStopDivisionByZero:
-      // A zero divisor comes from a zero parameter or bound, or from a value that fell below the
-      // number range and became zero, as the core-loss law does far from F1.
-      Say(line,
-          "деление на ноль при расчете по заданным данным: нуль среди параметров или границ, на "
-          "которые делит модель, либо величина, ставшая нулем ниже диапазона чисел (около "
-          "2.9e-39), например удельные потери на частоте далеко от F1"_cp866);
-      break;
-    case kStopOutOfRange:
-      Say(line, "результат расчета по заданным данным вне допустимого диапазона чисел"_cp866);
-      break;
-    case kStopInvalidOperation:
-      Say(line,
-          "недопустимая операция при расчете по заданным данным (корень из отрицательного "
-          "числа или логарифм неположительного)"_cp866);
-      break;
-    case kStopBadNumber:
-      Say(line, "не удалось прочитать число"_cp866);
-      break;
-    default:
-      if (stop.code > 0 && stop.code < kStopPartialWrite) {
-        Say(line, "ошибка"_cp866);
-        SaySystemError(line, stop.code);
-      } else {
-        char code[16];
-        std::snprintf(code, sizeof code, "%03d", stop.code % 1000);
-        Say(line, "ошибка выполнения "_cp866);
-        SayTyped(line, code);
-      }
-      break;
+  // A partial write is only ever raised about a file, and is told with it above.
+  const std::string_view meaning = RussianStopMeaning(stop.code);
+  if (!meaning.empty() && stop.code != kStopPartialWrite) {
+    Say(line, meaning);
+  } else if (stop.code > 0 && stop.code < kStopPartialWrite) {
+    Say(line, "ошибка"_cp866);
+    SaySystemError(line, stop.code);
+  } else {
+    char code[16];
+    std::snprintf(code, sizeof code, "%03d", stop.code % 1000);
+    Say(line, "ошибка выполнения "_cp866);
+    SayTyped(line, code);
   }
   return line;
 }

@@ -13,6 +13,7 @@
 #include "batch/ordered_runner.h"
 #include "batch/output_file.h"
 #include "batch/report_text.h"
+#include "batch/run_notes.h"
 #include "batch/svg_chart.h"
 #include "batch/table_fields.h"
 #include "batch/table_text.h"
@@ -30,6 +31,7 @@ struct Written {
   std::string cp866;  // a report still to be converted to the terminal's set (after `text`)
   int stop = 0;
   ChartPoint point;
+  DesignNote note;
 };
 
 void Complain(const std::string& message) {
@@ -42,12 +44,15 @@ void Complain(const std::string& message) {
 Written AsWritten(const BatchOptions& o, bool several, const Outcome& outcome) {
   Written w;
   w.stop = outcome.stop ? outcome.stop->code : 0;
+  w.note = NoteOf(outcome);
   if (!outcome.c.swept.empty()) w.point.x = outcome.c.swept[0].value;
   if (outcome.design) {
     w.point.finished = true;
     w.point.criterion = outcome.design->q.obj.value;
     w.point.efficiency = outcome.design->q.kpd.value * 100;
+    w.point.overheated = !outcome.design->summary.tMet;
   }
+  w.point.stop = w.stop;
   switch (o.format) {
     case Format::kCsv:
       w.text = CsvRow(outcome);
@@ -57,9 +62,11 @@ Written AsWritten(const BatchOptions& o, bool several, const Outcome& outcome) {
       break;
     case Format::kReport:
       if (several) w.text = DesignTitle(outcome) + (o.cp866 ? "\r\n" : "\n");
-      (o.cp866 ? w.text : w.cp866) += Cp866Report(outcome);
-      // trafo's exact report bytes have no windings; the terminal's report shows them.
-      if (!o.cp866) w.cp866 += WindingSectionCp866(outcome);
+      if (o.cp866) {
+        w.text += Cp866Report(outcome);  // trafo's exact report bytes, without the windings
+      } else {
+        w.cp866 = LocaleReportCp866(outcome);
+      }
       break;
   }
   return w;
@@ -155,6 +162,7 @@ int RunBatch(const BatchOptions& o) {
     if (o.format == Format::kJson) WriteOutput(out, "[\n");
     const bool several = plan.count > 1;
     long long index = 0;
+    RunNotes notes;
     RunInOrder<Written>(
         plan.count, o.jobs,
         [&](long long i) { return AsWritten(o, several, Compute(CaseAt(plan, i))); },
@@ -163,6 +171,7 @@ int RunBatch(const BatchOptions& o) {
           WriteOutput(out, w.text);
           if (!w.cp866.empty()) WriteOutput(out, Converted(locale, w.cp866));
           if (status == 0) status = w.stop;
+          if (const std::string line = TakeNote(notes, w.note); !line.empty()) Complain(line);
           if (!chart.series.empty()) {
             AddChartPoint(chart.series[static_cast<std::size_t>(index / perSeries)], w.point,
                           chart.xLo, chart.xHi);
@@ -173,6 +182,7 @@ int RunBatch(const BatchOptions& o) {
 
     if (!o.plot.empty()) WriteOutput(plot, SvgChart(chart));
     CommitOutputs({&out, &plot});
+    if (const std::string line = SummaryLine(notes); !line.empty()) Complain(line);
   } catch (const OutputError& e) {
     DiscardOutput(out);
     DiscardOutput(plot);

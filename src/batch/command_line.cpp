@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "batch/input_names.h"
+#include "batch/name_hints.h"
 #include "batch/number_format.h"
 #include "batch/voltages.h"
 #include "support/real.h"
@@ -80,7 +81,7 @@ std::pair<int, std::string> NameAndText(const std::string& option, const std::st
   if (equals == std::string::npos) Fail(option + ": '" + Escaped(text) + "' is not NAME=VALUE");
   const std::string name = text.substr(0, equals);
   const std::optional<int> input = FindInput(name);
-  if (!input) Fail(option + ": unknown name '" + Escaped(name) + "'");
+  if (!input) Fail(option + ": " + UnknownNameText(name));
   return {*input, text.substr(equals + 1)};
 }
 
@@ -294,6 +295,7 @@ void Apply(const GivenOption& given, BatchOptions& o, std::string& encoding) {
     o.output = value == "-" ? "" : value;
   } else if (name == "plot") {
     if (value.empty() || value == "-") Fail(shown + " needs a file name");
+    if (!ChartFileNameFits(value)) Fail(shown + ": the chart is SVG; give a name ending in .svg");
     o.plot = value;
   } else if (name == "jobs") {
     const std::optional<long> jobs = CountOf(value);

@@ -25,6 +25,7 @@ Plan MakePlan(const BatchOptions& options) {
                    kBlankLimit);
     } catch (const RuntimeStop& stop) {
       set.readStop = stop;
+      if (const StopContext* context = ContextOfStop(stop)) set.readContext = *context;
     }
     for (const Override& o : options.overrides) {
       if (!IsVoltageInput(o.input)) InputAt(set.problem, o.input) = o.value;

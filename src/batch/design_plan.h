@@ -14,6 +14,7 @@
 #include "model/windings.h"
 #include "optim/design_transformer.h"
 #include "support/stop.h"
+#include "support/stop_context.h"
 
 namespace trafo::batch {
 
@@ -23,6 +24,7 @@ struct DataSet {
   std::string name;
   Problem problem;
   std::optional<RuntimeStop> readStop;
+  std::optional<StopContext> readContext;  // what the reading was about when it stopped
 };
 
 struct Plan {

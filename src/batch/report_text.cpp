@@ -1,7 +1,9 @@
 #include "batch/report_text.h"
 
+#include "batch/design_windings.h"
 #include "batch/number_format.h"
 #include "batch/table_fields.h"
+#include "io/design_warnings.h"
 #include "io/report.h"
 #include "text/charset.h"
 #include "text/escaped.h"
@@ -24,6 +26,15 @@ std::string Cp866Report(const Outcome& outcome) {
   TextOut text = TextOutToString();
   WriteReport(outcome.c.problem, *outcome.design, text);
   return text.buffer;
+}
+
+std::string LocaleReportCp866(const Outcome& outcome) {
+  std::string text = Cp866Report(outcome);
+  if (!outcome.design) return text;
+  for (const std::string& line : DesignWarnings(outcome.c.problem, *outcome.design)) {
+    text += line + "\r\n";
+  }
+  return text + WindingSectionCp866(outcome);
 }
 
 std::string Converted(const LocaleText& locale, const std::string& cp866) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "batch/chart_notes.h"
 #include "batch/nice_scale.h"
 #include "text/utf8.h"
 
@@ -16,6 +17,8 @@ constexpr double kRight = 790;
 constexpr double kPlotHeight = 300;
 constexpr double kLegendRow = 22;
 constexpr double kCharWidth = 7;  // an estimate for laying out the legend in 12 px text
+constexpr double kNoteRow = 16;
+constexpr const char* kOverheated = "#d62728";  // the outline of a design over t_max
 
 // Colours that stay apart in print and for the common colour blindnesses.
 constexpr const char* kColours[] = {"#0072b2", "#d55e00", "#009e73", "#cc79a7",
@@ -74,6 +77,17 @@ std::string AxisLabel(const std::string& name, int exponent, const std::string& 
   return tail.empty() ? name : name + ", " + tail;
 }
 
+// A scale for per cent within 0...100, its ticks in plain numbers: no power of ten for a
+// percentage.
+Scale PercentScale(double min, double max) {
+  Scale s = NiceScale(min, max);
+  s.lo = std::fmax(s.lo, 0.0);
+  s.hi = std::fmin(s.hi, 100.0);
+  if (!(s.hi > s.lo)) s = NiceScale(0, 100);
+  s.exponent = 0;
+  return s;
+}
+
 struct Range {
   double min = 0;
   double max = 0;
@@ -106,18 +120,34 @@ void Text(std::string& svg, double x, double y, const std::string& anchor, const
 
 // The legend entries of a panel, wrapped to the plot's width; returns the rows used.
 int Legend(std::string* svg, double top, const std::vector<const ChartSeries*>& series,
-           const std::string& symbol) {
+           const std::string& symbol, bool overheated) {
   double x = kLeft;
   int rows = 1;
+  const auto place = [&](double width) {
+    if (x > kLeft && x + width > kRight) {
+      x = kLeft;
+      ++rows;
+    }
+    return top + kLegendRow * (rows - 1) + 14;
+  };
+  if (overheated) {
+    const std::string label = "exceeds t_max";
+    const double width = 30 + kCharWidth * static_cast<double>(label.size()) + 18;
+    const double y = place(width);
+    if (svg != nullptr) {
+      // A path, not a circle: the circles are the designs.
+      *svg += "<path class=\"legend-overheated\" d=\"M " + Num(x + 8) + " " + Num(y - 4) +
+              " a 4 4 0 1 0 8 0 a 4 4 0 1 0 -8 0\" fill=\"white\" stroke=\"" + kOverheated +
+              "\" stroke-width=\"2\"/>\n";
+      Text(*svg, x + 30, y, "start", label);
+    }
+    x += width;
+  }
   for (const ChartSeries* s : series) {
     for (const bool efficiency : {false, true}) {
       const std::string label = s->label + " " + (efficiency ? "efficiency" : symbol);
       const double width = 30 + kCharWidth * static_cast<double>(label.size()) + 18;
-      if (x > kLeft && x + width > kRight) {
-        x = kLeft;
-        ++rows;
-      }
-      const double y = top + kLegendRow * (rows - 1) + 14;
+      const double y = place(width);
       if (svg != nullptr) {
         *svg += "<line x1=\"" + Num(x) + "\" y1=\"" + Num(y - 4) + "\" x2=\"" + Num(x + 24) +
                 "\" y2=\"" + Num(y - 4) + "\" stroke=\"" + Colour(s->colour) +
@@ -136,7 +166,11 @@ void Lines(std::string& svg, const Frame& f, const ChartSeries& s, bool efficien
                    [](const ChartPoint& a, const ChartPoint& b) { return a.x < b.x; });
   const std::string colour = Colour(s.colour);
   const auto y = [&](const ChartPoint& p) {
-    return efficiency ? f.YRight(p.efficiency) : f.YLeft(p.criterion);
+    return efficiency ? f.YRight(std::fmax(p.efficiency, f.right.lo)) : f.YLeft(p.criterion);
+  };
+  // A negative efficiency lies below the axis: marked on its edge, not joined to the line.
+  const auto onLine = [&](const ChartPoint& p) {
+    return p.finished && !(efficiency && p.efficiency < 0);
   };
   // A stopped design ends one line and the next finished one starts another.
   std::string run;
@@ -150,7 +184,7 @@ void Lines(std::string& svg, const Frame& f, const ChartSeries& s, bool efficien
     inRun = 0;
   };
   for (const ChartPoint& p : points) {
-    if (!p.finished) {
+    if (!onLine(p)) {
       endRun();
       continue;
     }
@@ -167,10 +201,21 @@ void Lines(std::string& svg, const Frame& f, const ChartSeries& s, bool efficien
     char at[64];
     std::snprintf(at, sizeof at, "%.6g", p.x);
     const std::string tip = "<title>" + Escaped(s.label) + ": " + at + " → " + value + "</title>";
-    if (efficiency) {
-      svg += "<rect class=\"efficiency\" x=\"" + Num(px - 3) + "\" y=\"" + Num(py - 3) +
-             "\" width=\"6\" height=\"6\" fill=\"white\" stroke=\"" + colour + "\">" + tip +
-             "</rect>\n";
+    const std::string hot = p.overheated ? " overheated" : "";
+    if (efficiency && p.efficiency < 0) {
+      svg += "<path class=\"efficiency negative" + hot + "\" d=\"M " + Num(px - 5) + " " +
+             Num(py - 8) + " L " + Num(px + 5) + " " + Num(py - 8) + " L " + Num(px) + " " +
+             Num(py) + " Z\" fill=\"" + (p.overheated ? "white" : colour) + "\" stroke=\"" +
+             (p.overheated ? kOverheated : colour) + "\" stroke-width=\"1.5\">" + tip + "</path>\n";
+    } else if (efficiency) {
+      svg += "<rect class=\"efficiency" + hot + "\" x=\"" + Num(px - 3) + "\" y=\"" + Num(py - 3) +
+             "\" width=\"6\" height=\"6\" fill=\"white\" stroke=\"" +
+             (p.overheated ? kOverheated : colour) + "\"" +
+             (p.overheated ? " stroke-width=\"2\"" : "") + ">" + tip + "</rect>\n";
+    } else if (p.overheated) {
+      svg += "<circle class=\"criterion overheated\" cx=\"" + Num(px) + "\" cy=\"" + Num(py) +
+             "\" r=\"4\" fill=\"white\" stroke=\"" + kOverheated + "\" stroke-width=\"2\">" + tip +
+             "</circle>\n";
     } else {
       svg += "<circle class=\"criterion\" cx=\"" + Num(px) + "\" cy=\"" + Num(py) +
              "\" r=\"3.5\" fill=\"" + colour + "\">" + tip + "</circle>\n";
@@ -185,23 +230,25 @@ double Panel(std::string& svg, double top, const Chart& chart, Criterion criteri
     if (s.criterion == criterion) series.push_back(&s);
   }
   const CriterionText ct = TextOf(criterion);
-  const int rows = Legend(nullptr, top, series, ct.symbol);
-  Legend(&svg, top, series, ct.symbol);
-
+  bool overheated = false;
   Range left, right;
   for (const ChartSeries* s : series) {
     for (const ChartPoint& p : s->points) {
       if (!p.finished) continue;
+      overheated = overheated || p.overheated;
       left.Add(p.criterion);
-      right.Add(p.efficiency);
+      // The axis shows 0...100 %: a negative efficiency is marked on its bottom edge.
+      right.Add(std::fmin(std::fmax(p.efficiency, 0.0), 100.0));
     }
   }
+  const int rows = Legend(nullptr, top, series, ct.symbol, overheated);
+  Legend(&svg, top, series, ct.symbol, overheated);
   Frame f;
   f.top = top + kLegendRow * rows + 10;
   f.bottom = f.top + kPlotHeight;
   f.x = xs;
   f.left = left.any ? NiceScale(left.min, left.max) : NiceScale(0, 1);
-  f.right = right.any ? NiceScale(right.min, right.max) : NiceScale(0, 100);
+  f.right = right.any ? PercentScale(right.min, right.max) : PercentScale(0, 100);
 
   // Grid, ticks and their labels.
   for (const double v : TickValues(f.left)) {
@@ -238,7 +285,16 @@ double Panel(std::string& svg, double top, const Chart& chart, Criterion criteri
     Lines(svg, f, *s, false);
     Lines(svg, f, *s, true);
   }
-  return f.bottom + 60;
+  double end = f.bottom + 60;
+  double y = f.bottom + 62;
+  for (const ChartSeries* s : series) {
+    for (const std::string& note : ChartNotes(*s, chart)) {
+      Text(svg, kLeft, y, "start", note, " class=\"note\" font-size=\"11\" fill=\"#444444\"");
+      end = y + 28;
+      y += kNoteRow;
+    }
+  }
+  return end;
 }
 
 }  // namespace

@@ -10,9 +10,11 @@ namespace trafo::batch {
 
 struct ChartPoint {
   double x = 0;
-  bool finished = false;  // false: the design stopped, a gap in its lines
-  double criterion = 0;   // Ves in kg/(V*A) or Vmin in dm3/(V*A)
-  double efficiency = 0;  // per cent
+  bool finished = false;    // false: the design stopped, a gap in its lines
+  double criterion = 0;     // Ves in kg/(V*A) or Vmin in dm3/(V*A)
+  double efficiency = 0;    // per cent
+  bool overheated = false;  // the overheat exceeds t_max: a hollow red mark
+  int stop = 0;             // the stop code of a design that stopped
 };
 
 // The designs of one data file, type and criterion, in the order of the sweep.
@@ -44,9 +46,11 @@ inline constexpr int kChartColumns = 1024;
 void AddChartPoint(ChartSeries& series, const ChartPoint& point, double xLo, double xHi);
 
 // The chart as an SVG document: one panel per criterion, the criterion on the left axis and the
-// efficiency on the right, a solid line with circles for the criterion and a dashed line with
-// squares for the efficiency. Every finished design kept has exactly one circle; a note under the
-// title says when designs were merged.
+// efficiency on the right (within 0...100 %), a solid line with circles for the criterion and a
+// dashed line with squares for the efficiency. Every finished design kept has exactly one circle,
+// hollow and red-outlined (with its square) when it exceeds t_max; a negative efficiency is a
+// triangle on the bottom edge. Notes under each panel say where a line has no design and why, and
+// where the efficiency is negative; a note under the title says when designs were merged.
 std::string SvgChart(const Chart& chart);
 
 }  // namespace trafo::batch

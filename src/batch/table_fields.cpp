@@ -16,6 +16,9 @@ enum class Source {
   kPoint,     // design variable `index`
   kQuantity,  // the model's quantity `quantity` at the point
   kEvaluations,
+  kTMet,      // the design summary: whether t_max is met
+  kOnBounds,  // the bounds the design lies on
+  kNotes,     // the summary's other conditions
   kWinding,  // winding field `index`
 };
 
@@ -54,6 +57,9 @@ std::vector<Field> MakeFields() {
     fields.push_back({std::string(q.name), Source::kQuantity, 0, q.member});
   }
   fields.push_back({"evaluations", Source::kEvaluations});
+  fields.push_back({"t_met", Source::kTMet});
+  fields.push_back({"on_bounds", Source::kOnBounds});
+  fields.push_back({"notes", Source::kNotes});
   for (int k = 0; k < WindingFieldCount(); ++k) {
     fields.push_back({std::string(WindingFieldName(k)), Source::kWinding, k});
   }
@@ -73,6 +79,9 @@ FieldValue Number(Real value) {
 }
 FieldValue Integer(long long value) {
   return {FieldValue::Kind::kInteger, {}, 0, value};
+}
+FieldValue Bool(bool value) {
+  return {FieldValue::Kind::kBool, {}, 0, 0, value};
 }
 
 FieldValue ValueOf(const Field& field, const Outcome& o) {
@@ -96,6 +105,12 @@ FieldValue ValueOf(const Field& field, const Outcome& o) {
       return o.design ? Number(o.design->q.*field.quantity) : FieldValue{};
     case Source::kEvaluations:
       return o.design ? Integer(o.design->evaluations) : FieldValue{};
+    case Source::kTMet:
+      return o.design ? Bool(o.design->summary.tMet) : FieldValue{};
+    case Source::kOnBounds:
+      return o.design ? Text(OnBoundsText(o.design->summary)) : FieldValue{};
+    case Source::kNotes:
+      return o.design ? Text(NotesText(o.design->summary)) : FieldValue{};
     case Source::kWinding:
       return WindingFieldValue(field.index, o);
   }

@@ -180,6 +180,24 @@ struct KeyModes {
   KeyModes& operator=(const KeyModes&) = delete;
 };
 
+// The key that suspends a program on the user's controlling terminal (Ctrl-Z, as the
+// terminal's modes name it). The console's own modes take it as a plain byte, so that it cannot
+// stop the program between two of its operations; typed at a prompt or a key wait it suspends the
+// program as the kernel would.
+bool IsSuspendKey(const Console& con, unsigned char byte) {
+  const cc_t key = con.saved.c_cc[VSUSP];
+  if ((con.saved.c_lflag & ISIG) == 0 || key == _POSIX_VDISABLE || byte != key) return false;
+  // Job control belongs to the controlling terminal, whose foreground the program is.
+  return tcgetpgrp(con.fd) == getpgrp();
+}
+
+// The stop signal's handler puts the user's modes back before the process stops and notes the
+// continuation, on which the waiting operation sets its own modes again and redraws its line. A
+// stop signal that was ignored when the program started stays ignored: the key does nothing.
+void SuspendByKey() {
+  raise(SIGTSTP);
+}
+
 constexpr int kNoByte = -1;     // the time passed without one
 constexpr int kContinued = -2;  // the process was stopped and continued meanwhile
 
@@ -202,6 +220,10 @@ int ReadByte(Console& con, int timeoutMs, bool reportContinued = false) {
     if ((events & POLLIN) == 0) Break(con, BreakKind::kHangUp);  // no byte will ever come
     unsigned char byte = 0;
     const ssize_t n = read(con.fd, &byte, 1);
+    if (n == 1 && IsSuspendKey(con, byte)) {
+      SuspendByKey();
+      continue;  // the continuation is honoured at the next wait
+    }
     if (n == 1) return byte;
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     Break(con, BreakKind::kHangUp);  // end of file or a read error: the terminal went away
@@ -216,10 +238,12 @@ bool KeyWaitingInKeyModes(Console& con, int timeoutMs) {
     const short events = PollTerminal(con, POLLIN, timeoutMs);
     if ((events & (POLLHUP | POLLERR | POLLNVAL)) != 0) Break(con, BreakKind::kHangUp);
     if ((events & POLLIN) == 0) return false;
-    if (!con.afterReturn) return true;
-    con.afterReturn = false;
+    // Taken ahead, so that the suspend key is no key that waits.
     const int byte = ReadByte(con, 0);
-    if (byte >= 0 && byte != '\n') {
+    if (byte < 0) continue;
+    const bool lineEnd = con.afterReturn && byte == '\n';
+    con.afterReturn = false;
+    if (!lineEnd) {
       con.ahead.push_back(static_cast<char>(byte));
       return true;
     }

@@ -14,7 +14,7 @@
 namespace trafo::testing {
 namespace {
 
-constexpr char kUsageLine[] = "Usage: trafo [--help | --version]\n";
+constexpr char kUsageLine[] = "Usage: trafo [-h | --help | --version]\n";
 
 struct Outcome {
   int status = -1;
@@ -61,22 +61,23 @@ struct Case {
 const std::vector<Case>& Cases() {
   static const std::vector<Case> cases = {
       {"--help", {"--help"}, 0, kUsageLine, ""},
+      {"-h, as in trafo-batch", {"-h"}, 0, kUsageLine, ""},
       {"--version", {"--version"}, 0, "trafo " TRAFO_VERSION "\n", ""},
       {"an unknown option",
        {"--bogus"},
        64,
        "",
-       "trafo: unexpected argument '--bogus'; usage: trafo [--help | --version]\n"},
+       "trafo: unexpected argument '--bogus'; usage: trafo [-h | --help | --version]\n"},
       {"a file name",
        {"data.txt"},
        64,
        "",
-       "trafo: unexpected argument 'data.txt'; usage: trafo [--help | --version]\n"},
+       "trafo: unexpected argument 'data.txt'; usage: trafo [-h | --help | --version]\n"},
       {"a second argument after --help",
        {"--help", "--version"},
        64,
        "",
-       "trafo: unexpected argument '--version'; usage: trafo [--help | --version]\n"},
+       "trafo: unexpected argument '--version'; usage: trafo [-h | --help | --version]\n"},
   };
   return cases;
 }
@@ -86,7 +87,8 @@ TEST(Arguments, AnswerWithoutATerminal) {
     SCOPED_TRACE(c.what);
     const Outcome run = RunWithoutTerminal(c.arguments);
     EXPECT_EQ(run.status, c.status);
-    if (c.arguments == std::vector<std::string>{"--help"}) {
+    if (c.arguments == std::vector<std::string>{"--help"} ||
+        c.arguments == std::vector<std::string>{"-h"}) {
       EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1), c.out);
       EXPECT_NE(run.out.find("trafo(1)"), std::string::npos) << run.out;
       EXPECT_EQ(run.out.back(), '\n');

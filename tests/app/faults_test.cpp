@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -85,9 +86,12 @@ struct UnprivilegedPlace {
 TEST_F(Faults, FilesThatCannotBeUsedStopWithTheSystemsNumber) {
   mkdir(dir.Path("folder").c_str(), 0755);
   const UnprivilegedPlace unprivileged;
-  const int full = open("/dev/full", O_WRONLY);
-  const std::string noFullDevice = full >= 0 ? "" : "there is no /dev/full here";
-  if (full >= 0) close(full);
+  // A full device of the test's own (1, 7 as on Linux): no system path that a faulty build could
+  // replace.
+  const std::string noFullDevice =
+      mknod(dir.Path("full").c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0
+          ? ""
+          : "mknod of a full device is not permitted here";
   const std::string none;
   struct Row {
     const char* what;
@@ -107,7 +111,7 @@ TEST_F(Faults, FilesThatCannotBeUsedStopWithTheSystemsNumber) {
        {dir.path(), "", false},
        TrafoBinary(),
        "data.txt",
-       "/dev/full",
+       "full",
        noFullDevice,
        "Runtime error 028 at ",
        28},

@@ -76,8 +76,17 @@ TEST_F(BatchProgram, JsonParsesAndHoldsTheSameValuesAsCsv) {
     std::size_t k = 0;
     for (const auto& [name, v] : object.items()) {
       EXPECT_EQ(name, kFields[k]);
-      // An empty CSV field is null; text is a string; numbers are written alike.
-      if (rows[r][k].empty()) {
+      // An empty CSV field is null; text is a string; numbers are written alike. A design's
+      // flags are null only for a stopped design: t_met is true or false, the bounds met and the
+      // notes are text, empty when there are none.
+      const bool stopped = !rows[r][FieldIndex("stop")].empty();
+      if (name == "t_met" && !stopped) {
+        ASSERT_TRUE(v.is_boolean()) << name;
+        EXPECT_EQ(v.get<bool>() ? "true" : "false", rows[r][k]);
+      } else if ((name == "on_bounds" || name == "notes") && !stopped) {
+        ASSERT_TRUE(v.is_string()) << name;
+        EXPECT_EQ(v.get<std::string>(), rows[r][k]) << name;
+      } else if (rows[r][k].empty()) {
         EXPECT_TRUE(v.is_null()) << name;
       } else if (k < 4) {
         ASSERT_TRUE(v.is_string()) << name;

@@ -23,13 +23,13 @@ using trafo::testing::WriteFile;
 // A block of fields a line, as they were added.
 // clang-format off
 inline const std::vector<std::string> kFields = {
-    "file", "type", "criterion",  "search",     "Ko",    "Kc",   "Kf",   "R",
-    "Pg",   "B1",   "AF",         "Fn",         "Fv",    "GMH",  "GMK",  "gc_density",
-    "F1",   "P1",   "alpha",      "gk_density", "t_max", "F",    "b_lo", "b_hi",
-    "j_lo", "j_hi", "x_lo",       "x_hi",       "y_lo",  "y_hi", "z_lo", "z_hi",
-    "stop", "b",    "j",          "x",          "y",     "z",    "t",    "obj",
-    "am",   "bm",   "cok",        "kpd",        "s",     "pc",   "pk",   "lw",
-    "gk",   "gc",   "evaluations",
+    "file", "type", "criterion",   "search",     "Ko",        "Kc",   "Kf",   "R",
+    "Pg",   "B1",   "AF",          "Fn",         "Fv",        "GMH",  "GMK",  "gc_density",
+    "F1",   "P1",   "alpha",       "gk_density", "t_max",     "F",    "b_lo", "b_hi",
+    "j_lo", "j_hi", "x_lo",        "x_hi",       "y_lo",      "y_hi", "z_lo", "z_hi",
+    "stop", "b",    "j",           "x",          "y",         "z",    "t",    "obj",
+    "am",   "bm",   "cok",         "kpd",        "s",         "pc",   "pk",   "lw",
+    "gk",   "gc",   "evaluations", "t_met",      "on_bounds", "notes",
     // The windings, with voltages given.
     "U1", "U2", "e", "N1", "N2", "I1", "I2", "d1", "d2", "wire1", "wire2", "J1", "J2", "R1", "R2",
     "pk_built", "gk_built", "t_built", "kpd_built", "regulation", "fill_built", "t_built_met",

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "io/data_file.h"
+#include "io/design_warnings.h"
 #include "optim/design_transformer.h"
 #include "optim/thorough_search.h"
 #include "tests/app/sample_data.h"
@@ -103,10 +104,19 @@ TEST_F(BatchProgram, Cp866ReportIsByteForByteTheDialoguesReportFile) {
     EXPECT_EQ(cp866.status, 0) << cp866.err;
     EXPECT_EQ(cp866.out, report);
     // In the terminal's set, C and POSIX taken as UTF-8, with Unix line ends.
+    // The dialogue's warnings follow, as its closing screen shows them.
+    Problem problem;
+    ReadDataFile(problem, dir.Path("data.txt"));
+    problem.type = c.type == "shell" ? TransformerType::kShell : TransformerType::kToroidal;
+    problem.criterion = c.criterion == "mass" ? Criterion::kMass : Criterion::kVolume;
+    std::string warned = report;
+    for (const std::string& line : DesignWarnings(problem, DesignTransformer(problem))) {
+      warned += line + "\r\n";
+    }
     for (const std::string locale : {"C.UTF-8", "C", "POSIX"}) {
       const ProgramRun utf8 =
           RunBatch(dir, {"-t", c.type, "-c", c.criterion, "data.txt"}, "", locale);
-      EXPECT_EQ(utf8.out, WithoutCarriageReturns(Cp866ToUtf8(report))) << locale;
+      EXPECT_EQ(utf8.out, WithoutCarriageReturns(Cp866ToUtf8(warned))) << locale;
     }
   }
 }
@@ -175,7 +185,12 @@ TEST_F(BatchProgram, ThoroughSearchGivesTheDesignOfItsFunctionAndNeverALegacyOne
   const ProgramRun report =
       Batch({"-t", "shell", "-c", "mass", "--search", "thorough", "data.txt"});
   EXPECT_EQ(report.status, 0) << report.err;
-  EXPECT_EQ(SplitLines(report.out, "\n").size(), static_cast<std::size_t>(kReportLines));
+  // The report, then the warnings of the dialogue's closing screen if any.
+  const std::vector<std::string> lines = SplitLines(report.out, "\n");
+  ASSERT_GE(lines.size(), static_cast<std::size_t>(kReportLines));
+  if (lines.size() > static_cast<std::size_t>(kReportLines)) {
+    EXPECT_EQ(lines[kReportLines].rfind("Внимание! ", 0), 0u) << report.out;
+  }
 }
 
 TEST_F(BatchProgram, SweepRowsComeInOrderAndEqualSingleDesignsWithSet) {
@@ -227,7 +242,10 @@ TEST_F(BatchProgram, DesignThatStopsGivesItsRowAndTheExitStatus) {
   EXPECT_EQ(rows[1][FieldIndex("Fv")], "50");  // the problem is still shown
   for (std::size_t k = stop + 1; k <= FieldIndex("evaluations"); ++k) {
     EXPECT_EQ(rows[1][k], "") << kFields[k];
-    EXPECT_NE(rows[0][k], "") << kFields[k];
+    // The bounds met and the notes are empty when there are none.
+    if (kFields[k] != "on_bounds" && kFields[k] != "notes") {
+      EXPECT_NE(rows[0][k], "") << kFields[k];
+    }
   }
 
   // The report shows the stop line in place of its report, after the line naming the design.

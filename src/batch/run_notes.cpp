@@ -1,0 +1,101 @@
+#include "batch/run_notes.h"
+
+#include <vector>
+
+#include "batch/number_format.h"
+#include "batch/table_fields.h"
+#include "io/stop_meaning.h"
+#include "text/escaped.h"
+
+namespace trafo::batch {
+namespace {
+
+std::string FileName(const DataSet& data) {
+  return data.name == "-" ? "standard input" : Escaped(data.name);
+}
+
+std::string DesignName(const DesignCase& c) {
+  std::string name = FileName(*c.data) + ", " + std::string(TypeName(c.problem.type)) + ", " +
+                     std::string(CriterionName(c.problem.criterion));
+  for (const SweptValue& s : c.swept) {
+    name += ", " + std::string(kInputNames[s.input].name) + "=" + Shortest(s.value);
+  }
+  return name;
+}
+
+struct Clause {
+  long long count;
+  const char* one;   // the verb for one design
+  const char* many;  // for several
+};
+
+}  // namespace
+
+DesignNote NoteOf(const Outcome& outcome) {
+  DesignNote note;
+  const DataSet& data = *outcome.c.data;
+  if (outcome.stop) {
+    note.stopped = true;
+    if (data.readStop) {
+      note.unreadFile = &data;
+      note.stopLine =
+          FileName(data) + ": " +
+          StopCause(*data.readStop, data.readContext ? &*data.readContext : nullptr, nullptr);
+    } else {
+      note.stopLine =
+          DesignName(outcome.c) + ": " + StopCause(*outcome.stop, nullptr, &outcome.c.problem);
+    }
+  }
+  if (outcome.design) {
+    const DesignSummary& s = outcome.design->summary;
+    note.overheated = !s.tMet;
+    note.onBound = OnAnyBound(s);
+    note.extrapolated = s.fExtrapolated;
+    note.negativeKpd = s.negativeKpd;
+  }
+  return note;
+}
+
+std::string TakeNote(RunNotes& notes, const DesignNote& note) {
+  ++notes.designs;
+  notes.overheated += note.overheated ? 1 : 0;
+  notes.onBound += note.onBound ? 1 : 0;
+  notes.extrapolated += note.extrapolated ? 1 : 0;
+  notes.negativeKpd += note.negativeKpd ? 1 : 0;
+  if (!note.stopped) return {};
+  ++notes.stopped;
+  // The designs of a file that could not be read share its one line.
+  if (note.unreadFile != nullptr && note.unreadFile == notes.lastUnread) return {};
+  notes.lastUnread = note.unreadFile;
+  if (notes.listed == kListedStops) {
+    ++notes.unlisted;
+    return {};
+  }
+  ++notes.listed;
+  return note.stopLine;
+}
+
+std::string SummaryLine(const RunNotes& n) {
+  if (n.overheated + n.onBound + n.extrapolated + n.negativeKpd + n.unlisted == 0) return {};
+  const Clause clauses[] = {
+      {n.overheated, "exceeds the allowed overheat t_max", "exceed the allowed overheat t_max"},
+      {n.onBound, "lies on a bound of the box", "lie on a bound of the box"},
+      {n.extrapolated, "runs outside Fn...Fv, its loss coefficient extrapolated",
+       "run outside Fn...Fv, their loss coefficient extrapolated"},
+      {n.negativeKpd, "loses more than its power (a negative efficiency)",
+       "lose more than their power (a negative efficiency)"},
+      {n.stopped, "stopped", "stopped"},
+  };
+  std::string line;
+  for (const Clause& c : clauses) {
+    if (c.count == 0) continue;
+    line += line.empty() ? std::to_string(c.count) + " of " + std::to_string(n.designs) +
+                               (n.designs == 1 ? " design " : " designs ")
+                         : "; " + std::to_string(c.count) + " ";
+    line += c.count == 1 ? c.one : c.many;
+  }
+  if (n.unlisted > 0) line += ", " + std::to_string(n.unlisted) + " of them not listed above";
+  return line;
+}
+
+}  // namespace trafo::batch
