@@ -53,12 +53,14 @@ DesignNote NoteOf(const Outcome& outcome) {
     note.extrapolated = s.fExtrapolated;
     note.negativeKpd = s.negativeKpd;
   }
+  if (outcome.windings) note.overheatedAsWound = !outcome.windings->t_built_met;
   return note;
 }
 
 std::string TakeNote(RunNotes& notes, const DesignNote& note) {
   ++notes.designs;
   notes.overheated += note.overheated ? 1 : 0;
+  notes.overheatedAsWound += note.overheatedAsWound ? 1 : 0;
   notes.onBound += note.onBound ? 1 : 0;
   notes.extrapolated += note.extrapolated ? 1 : 0;
   notes.negativeKpd += note.negativeKpd ? 1 : 0;
@@ -76,9 +78,10 @@ std::string TakeNote(RunNotes& notes, const DesignNote& note) {
 }
 
 std::string SummaryLine(const RunNotes& n) {
-  if (n.overheated + n.onBound + n.extrapolated + n.negativeKpd + n.unlisted == 0) return {};
+  if (n.overheated + n.overheatedAsWound + n.onBound + n.extrapolated + n.negativeKpd + n.unlisted == 0) return {};
   const Clause clauses[] = {
       {n.overheated, "exceeds the allowed overheat t_max", "exceed the allowed overheat t_max"},
+      {n.overheatedAsWound, "exceeds t_max as wound (t_built)", "exceed t_max as wound (t_built)"},
       {n.onBound, "lies on a bound of the box", "lie on a bound of the box"},
       {n.extrapolated, "runs outside Fn...Fv, its loss coefficient extrapolated",
        "run outside Fn...Fv, their loss coefficient extrapolated"},

@@ -1,6 +1,6 @@
 // What a run tells on the standard error beside its outputs: one line for each design that
 // stopped (the first kListedStops of them), and at the end one line that counts the designs the
-// user should look at again: over the allowed overheat, on a bound of the box, outside Fn...Fv,
+// user should look at again: over the allowed overheat (by the model or as wound), on a bound of the box, outside Fn...Fv,
 // with a negative efficiency, stopped.
 #pragma once
 
@@ -16,6 +16,7 @@ inline constexpr long long kListedStops = 20;
 struct DesignNote {
   bool stopped = false;
   bool overheated = false;
+  bool overheatedAsWound = false;  // with voltages: t_built above t_max
   bool onBound = false;
   bool extrapolated = false;
   bool negativeKpd = false;
@@ -31,6 +32,7 @@ struct RunNotes {
   long long designs = 0;
   long long stopped = 0;
   long long overheated = 0;
+  long long overheatedAsWound = 0;
   long long onBound = 0;
   long long extrapolated = 0;
   long long negativeKpd = 0;

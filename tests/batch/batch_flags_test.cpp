@@ -48,6 +48,13 @@ TEST_F(BatchProgram, EachDesignCarriesItsFlagsAndTheRunItsSummary) {
        "F_extrapolated negative_kpd",
        "trafo-batch: 1 of 1 design lies on a bound of the box; 1 runs outside Fn...Fv, its loss "
        "coefficient extrapolated; 1 loses more than its power (a negative efficiency)"},
+      {"a toroid that overheats as wound",
+       {"-t", "toroid", "--voltages", "230:12"},
+       "true",
+       "j_hi x_hi y_lo",
+       "",
+       "trafo-batch: 1 of 1 design exceeds t_max as wound (t_built); 1 lies on a bound of the "
+       "box"},
       {"a design that stopped", {"-t", "shell", "--set", "Fv=50"}, "", "", "", ""},
   };
   for (const auto& row : rows) {
