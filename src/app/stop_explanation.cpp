@@ -33,16 +33,6 @@ void SayTyped(Line& line, std::string_view typed) {
   line.typed.emplace_back(typed);
 }
 
-// A token read from a file is in no known character set: only its printable ASCII is shown.
-std::string Printable(std::string_view bytes) {
-  std::string shown;
-  for (const char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
-    shown += byte >= 0x20 && byte < 0x7F ? c : '?';
-  }
-  return shown;
-}
-
 void SayName(Line& line, std::string_view name) {
   Say(line, "\""_cp866);
   SayTyped(line, Escaped(name));  // no control character reaches the terminal raw
@@ -92,7 +82,7 @@ void SayNumber(Line& line, const StopContext& c) {
     Say(line, "не удалось прочитать число: запись длиннее 64 знаков"_cp866);
   } else {
     Say(line, "не удалось прочитать число "_cp866);
-    SayName(line, c.keyboard ? c.token : Printable(c.token));
+    SayName(line, c.keyboard ? c.token : PrintableAscii(c.token));
   }
   if (c.keyboard) {
     Say(line, ", введенное с клавиатуры"_cp866);

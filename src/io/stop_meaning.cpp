@@ -5,6 +5,7 @@
 
 #include "model/parameters.h"
 #include "text/cp866.h"
+#include "text/escaped.h"
 #include "text/text_in.h"
 
 namespace trafo {
@@ -46,16 +47,6 @@ const Meaning* Find(int code) {
   return nullptr;
 }
 
-// A token read from a file is in no known character set: only its printable ASCII is shown.
-std::string Printable(std::string_view bytes) {
-  std::string shown;
-  for (const char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
-    shown += byte >= 0x20 && byte < 0x7F ? c : '?';
-  }
-  return shown;
-}
-
 std::string FileCause(const StopContext& c, int code) {
   std::string what;
   switch (c.topic) {
@@ -67,7 +58,7 @@ std::string FileCause(const StopContext& c, int code) {
       break;
     case StopTopic::kNumber:
       if (c.token.size() > kTokenLimit) return "a number cannot be read: longer than 64 characters";
-      return "'" + Printable(c.token) + "' is not a number";
+      return "'" + PrintableAscii(c.token) + "' is not a number";
     default:
       what = "cannot write";
       break;

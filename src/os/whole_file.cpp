@@ -57,14 +57,7 @@ void Unregister(Temporary& t) {
   t.slot = -1;
 }
 
-extern "C" void RemoveAndEnd(int signal) {
-  RemoveTemporaries();
-  struct sigaction standard {};
-  standard.sa_handler = SIG_DFL;
-  sigemptyset(&standard.sa_mask);
-  sigaction(signal, &standard, nullptr);
-  raise(signal);  // delivered as soon as this handler returns and unblocks it
-}
+extern "C" void RemoveAndEnd(int signal) { RemoveTemporariesAndEnd(signal); }
 
 }  // namespace
 
@@ -226,6 +219,15 @@ void RemoveTemporaries() {
       gUsed[k] = 0;
     }
   }
+}
+
+void RemoveTemporariesAndEnd(int signal) {
+  RemoveTemporaries();
+  struct sigaction standard {};
+  standard.sa_handler = SIG_DFL;
+  sigemptyset(&standard.sa_mask);
+  sigaction(signal, &standard, nullptr);
+  raise(signal);  // delivered as soon as the handler returns and unblocks it
 }
 
 void RemoveTemporariesOnSignals() {

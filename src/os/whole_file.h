@@ -60,6 +60,11 @@ bool SameFile(const std::string& a, const std::string& b);
 // Removes every registered temporary file. Async-signal-safe.
 void RemoveTemporaries();
 
+// For a signal handler: removes the temporary files, then lets `signal` end the process as it
+// would have without the handler (its default action, delivered once the handler returns).
+// Async-signal-safe.
+void RemoveTemporariesAndEnd(int signal);
+
 // The signals whose default action ends the process (besides SIGKILL and SIGSTOP): their handlers
 // remove the temporary files before the signal ends the process.
 inline constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGUSR1, SIGUSR2, SIGPIPE,

@@ -47,12 +47,7 @@ void EndBySignal(int signal) {
     const char reset[] = "\x1b[0m";
     [[maybe_unused]] const ssize_t written = write(fd, reset, sizeof reset - 1);
   }
-  RemoveTemporaries();
-  struct sigaction standard {};
-  standard.sa_handler = SIG_DFL;
-  sigemptyset(&standard.sa_mask);
-  sigaction(signal, &standard, nullptr);
-  raise(signal);  // delivered as soon as this handler returns and unblocks it
+  RemoveTemporariesAndEnd(signal);
 }
 
 void Install(int signal, void (*handler)(int));

@@ -25,4 +25,13 @@ std::string Escaped(std::string_view text) {
   return shown;
 }
 
+std::string PrintableAscii(std::string_view bytes) {
+  std::string shown;
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    shown += byte >= 0x20 && byte < 0x7F ? c : '?';
+  }
+  return shown;
+}
+
 }  // namespace trafo

@@ -11,4 +11,8 @@ namespace trafo {
 // every other byte, UTF-8 included, passes unchanged.
 std::string Escaped(std::string_view text);
 
+// A token read from a file, which is in no known character set: its printable ASCII as it is,
+// every other byte as '?'.
+std::string PrintableAscii(std::string_view bytes);
+
 }  // namespace trafo
