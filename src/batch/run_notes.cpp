@@ -78,7 +78,10 @@ std::string TakeNote(RunNotes& notes, const DesignNote& note) {
 }
 
 std::string SummaryLine(const RunNotes& n) {
-  if (n.overheated + n.overheatedAsWound + n.onBound + n.extrapolated + n.negativeKpd + n.unlisted == 0) return {};
+  if (n.overheated + n.overheatedAsWound + n.onBound + n.extrapolated + n.negativeKpd +
+          n.unlisted ==
+      0)
+    return {};
   const Clause clauses[] = {
       {n.overheated, "exceeds the allowed overheat t_max", "exceed the allowed overheat t_max"},
       {n.overheatedAsWound, "exceeds t_max as wound (t_built)", "exceed t_max as wound (t_built)"},

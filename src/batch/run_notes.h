@@ -1,7 +1,7 @@
 // What a run tells on the standard error beside its outputs: one line for each design that
 // stopped (the first kListedStops of them), and at the end one line that counts the designs the
-// user should look at again: over the allowed overheat (by the model or as wound), on a bound of the box, outside Fn...Fv,
-// with a negative efficiency, stopped.
+// user should look at again: over the allowed overheat (by the model or as wound), on a bound of
+// the box, outside Fn...Fv, with a negative efficiency, stopped.
 #pragma once
 
 #include <string>

@@ -19,7 +19,7 @@ enum class Source {
   kTMet,      // the design summary: whether t_max is met
   kOnBounds,  // the bounds the design lies on
   kNotes,     // the summary's other conditions
-  kWinding,  // winding field `index`
+  kWinding,   // winding field `index`
 };
 
 struct Field {

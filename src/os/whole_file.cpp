@@ -57,7 +57,9 @@ void Unregister(Temporary& t) {
   t.slot = -1;
 }
 
-extern "C" void RemoveAndEnd(int signal) { RemoveTemporariesAndEnd(signal); }
+extern "C" void RemoveAndEnd(int signal) {
+  RemoveTemporariesAndEnd(signal);
+}
 
 }  // namespace
 
