@@ -58,7 +58,12 @@ std::string FileCause(const StopContext& c, int code) {
       break;
     case StopTopic::kNumber:
       if (c.token.size() > kTokenLimit) return "a number cannot be read: longer than 64 characters";
-      return "'" + PrintableAscii(c.token) + "' is not a number";
+      {
+        // Built in steps: g++ 12 at -O3 warns falsely (-Wrestrict) of "'" + std::string.
+        std::string quoted = "'";
+        quoted += PrintableAscii(c.token);
+        return quoted += "' is not a number";
+      }
     default:
       what = "cannot write";
       break;
