@@ -33,6 +33,8 @@ py::object FieldObject(const batch::FieldValue& value) {
       return py::float_(value.number);
     case Kind::kInteger:
       return py::int_(value.integer);
+    case Kind::kBool:
+      return py::bool_(value.flag);
   }
   return py::none();
 }
@@ -69,6 +71,9 @@ void ColumnTable::Append(const std::vector<batch::FieldValue>& row) {
       case Kind::kInteger:
         cell = value.integer;
         break;
+      case Kind::kBool:
+        cell = value.flag ? 1 : 0;
+        break;
     }
     column.kinds.push_back(value.kind);
     column.cells.push_back(cell);
@@ -78,7 +83,8 @@ void ColumnTable::Append(const std::vector<batch::FieldValue>& row) {
 py::object ColumnTable::ArrayOf(const Column& column) const {
   bool text = false, number = false, missing = false;
   for (const Kind kind : column.kinds) {
-    text |= kind == Kind::kText;
+    // A column of flags is one of objects too: True, False or None.
+    text |= kind == Kind::kText || kind == Kind::kBool;
     number |= kind == Kind::kNumber;
     missing |= kind == Kind::kMissing;
   }
@@ -101,6 +107,9 @@ py::object ColumnTable::ArrayOf(const Column& column) const {
           break;
         case Kind::kInteger:
           cells[r] = py::int_(cell);
+          break;
+        case Kind::kBool:
+          cells[r] = py::bool_(cell != 0);
           break;
       }
     }

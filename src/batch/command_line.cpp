@@ -99,6 +99,7 @@ constexpr OptionForm kOptions[] = {
     {"type", 't', true},   {"criterion", 'c', true}, {"set", 0, true},     {"sweep", 0, true},
     {"format", 'f', true}, {"encoding", 0, true},    {"search", 0, true},  {"output", 'o', true},
     {"plot", 0, true},     {"jobs", 'j', true},      {"help", 'h', false}, {"version", 0, false},
+    {"require", 0, true},  {"pareto", 0, true},
 };
 
 }  // namespace
@@ -268,6 +269,11 @@ void Apply(const GivenOption& given, BatchOptions& o, std::string& encoding) {
       Fail(shown + ": unknown search '" + Escaped(value) + "' (known: " + SearchMethodNames() +
            ")");
     }
+    o.searchGiven = true;
+  } else if (name == "require") {
+    o.requireTexts.push_back(value);
+  } else if (name == "pareto") {
+    o.paretoText = value;
   } else if (name == "set") {
     const auto [input, text] = NameAndText(shown, value);
     const double number = NumberOf(shown + " " + std::string(kInputNames[input].name), text);
@@ -305,6 +311,24 @@ void Apply(const GivenOption& given, BatchOptions& o, std::string& encoding) {
   }
 }
 
+// --require and --pareto: the thorough search alone takes requirements, and a front is drawn
+// for each design rather than along a sweep.
+void CheckRequirements(BatchOptions& o) {
+  const std::span<const Quantity> quantities = DesignQuantityTable();
+  for (const std::string& text : o.requireTexts) {
+    o.requirements.push_back(ReadRequirement(text, quantities));
+  }
+  if (o.paretoText) o.pareto = ReadFrontRequest(*o.paretoText, quantities);
+  const bool legacy = o.search->name == "legacy";
+  if (o.pareto) {
+    if (!o.sweeps.empty()) Fail("--pareto cannot be combined with --sweep");
+    if (o.searchGiven && legacy) Fail("--pareto designs by the thorough search, not the legacy one");
+    o.search = FindSearchMethod("thorough");
+  } else if (!o.requirements.empty() && legacy) {
+    Fail("--require needs --search thorough: the legacy search takes no requirements");
+  }
+}
+
 // What no single option can judge: the options together.
 void CrossCheck(BatchOptions& o, const std::string& encoding) {
   if (o.types.empty()) Fail("no transformer type: give -t shell, -t toroid or both");
@@ -326,8 +350,9 @@ void CrossCheck(BatchOptions& o, const std::string& encoding) {
     if (o.format != Format::kReport) Fail("--encoding applies to the report format only");
     o.cp866 = true;
   }
+  CheckRequirements(o);
   if (!o.plot.empty()) {
-    if (o.sweeps.size() != 1) Fail("--plot needs exactly one --sweep");
+    if (o.sweeps.size() != 1 && !o.pareto) Fail("--plot needs exactly one --sweep or --pareto");
     if (o.plot == o.output) Fail("--plot and --output name the same file");
   }
   DesignCount(o);
@@ -363,8 +388,13 @@ Designs single-phase power transformers from data files of trafo (- is the stand
       --encoding locale|cp866    the report in the terminal's character set (default)
                                  or in code page 866 with CR LF, as trafo writes it
       --search NAME              design method: legacy (default, as trafo) or thorough
+      --require NAME<=VALUE      the thorough search's designs also meet this bound (or
+      --require NAME>=VALUE      NAME>=VALUE) on a field t ... gc or regulation; repeatable
+      --pareto NAME[:COUNT]      the trade-off front of the criterion and NAME in COUNT
+                                 thorough designs (default 20), one row per point
   -o, --output FILE              write to FILE, whole or not at all (default: standard output)
-      --plot FILE.svg            chart of the criterion and efficiency over the one sweep
+      --plot FILE.svg            chart of the criterion and efficiency over the one sweep,
+                                 or of the trade-off fronts
   -j, --jobs N                   designs computed at once (default: the processors)
   -h, --help                     show this help and exit
       --version                  show the version and exit

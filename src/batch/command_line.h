@@ -1,9 +1,11 @@
 // The command line of trafo-batch: what to design and how to write it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "batch/requirements.h"
 #include "batch/search_methods.h"
 #include "model/records.h"
 
@@ -42,6 +44,11 @@ struct BatchOptions {
   Format format = Format::kReport;
   bool cp866 = false;  // the report in code page 866 with CR LF, as trafo writes it
   const SearchMethod* search = nullptr;
+  bool searchGiven = false;              // --search on the command line
+  std::vector<std::string> requireTexts;  // --require as given, read once the options are known
+  std::optional<std::string> paretoText;   // --pareto as given
+  std::vector<Constraint> requirements;   // --require, in the order given
+  std::optional<FrontRequest> pareto;     // --pareto: a trade-off front for each design
   std::string output;  // empty: the standard output
   std::string plot;    // empty: no chart
   int jobs = 1;

@@ -51,6 +51,7 @@ DesignCase CaseAt(const Plan& plan, long long index) {
   rest /= types;
   c.data = &plan.data[static_cast<std::size_t>(rest)];
   c.search = o.search;
+  c.requirements = o.requirements;
 
   c.problem = c.data->problem;
   c.problem.type = type;
@@ -69,7 +70,12 @@ Outcome Compute(DesignCase c) {
     outcome.stop = c.data->readStop;
   } else {
     try {
-      outcome.design = c.search->design(c.problem);
+      if (c.requirements.empty()) {
+        outcome.design = c.search->design(c.problem);
+      } else {
+        outcome.constrained = DesignThorough(c.problem, c.requirements);
+        outcome.design = outcome.constrained->design;
+      }
     } catch (const RuntimeStop& stop) {
       outcome.stop = stop;
     }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "batch/input_names.h"
 #include "model/records.h"
 #include "optim/design_transformer.h"
+#include "optim/thorough_search.h"
 #include "support/stop.h"
 
 namespace trafo::batch {
@@ -43,6 +45,7 @@ struct DesignCase {
   Problem problem;                        // type, criterion and swept values filled in
   std::vector<SweptValue> swept;          // one for each sweep, in the order of the sweeps
   std::array<bool, kInputCount> known{};  // inputs whose values are known (all, unless unread)
+  std::span<const Constraint> requirements;  // --require: the thorough search meets these
 };
 
 // What became of a design: the design, or the stop it ended with.
@@ -50,6 +53,9 @@ struct Outcome {
   DesignCase c;
   std::optional<Design> design;
   std::optional<RuntimeStop> stop;
+  std::optional<ConstrainedDesign> constrained;  // how a design under requirements meets them
+  std::string front;  // the trade-off front the design is a point of, e.g. "data.txt shell mass kpd"
+  std::string limit;  // that point's bound on the front's quantity, e.g. "kpd>=0.95"
 };
 
 // Reads the data files (on the calling thread, in order; the standard input once). Throws

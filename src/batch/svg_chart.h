@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/records.h"
@@ -48,5 +49,12 @@ void AddChartPoint(ChartSeries& series, const ChartPoint& point, double xLo, dou
 // squares for the efficiency. Every finished design kept has exactly one circle; a note under the
 // title says when designs were merged.
 std::string SvgChart(const Chart& chart);
+
+// The pieces of the charts that the chart of trade-off fronts draws alike.
+std::string SvgNumber(double v);
+std::string SvgText(std::string_view raw);
+std::string ChartColour(int k);
+std::string CriterionAxisLabel(Criterion c, int exponent);
+std::string ChartAxisLabel(const std::string& name, int exponent, const std::string& unit);
 
 }  // namespace trafo::batch

@@ -1,5 +1,7 @@
 #include "batch/table_fields.h"
 
+#include "batch/requirements.h"
+
 namespace trafo::batch {
 namespace {
 
@@ -14,6 +16,9 @@ enum class Source {
   kPoint,     // design variable `index`
   kQuantity,  // the model's quantity `quantity` at the point
   kEvaluations,
+  kConstraints,     // the requirements as given, and a front point's bound
+  kConstraintsMet,  // whether the design meets them
+  kFront,           // the trade-off front of the design
 };
 
 struct Field {
@@ -51,6 +56,9 @@ std::vector<Field> MakeFields() {
     fields.push_back({std::string(q.name), Source::kQuantity, 0, q.member});
   }
   fields.push_back({"evaluations", Source::kEvaluations});
+  fields.push_back({"constraints", Source::kConstraints});
+  fields.push_back({"constraints_met", Source::kConstraintsMet});
+  fields.push_back({"front", Source::kFront});
   return fields;
 }
 
@@ -67,6 +75,16 @@ FieldValue Number(Real value) {
 }
 FieldValue Integer(long long value) {
   return {FieldValue::Kind::kInteger, {}, 0, value};
+}
+FieldValue Flag(bool value) {
+  return {FieldValue::Kind::kBool, {}, 0, 0, value};
+}
+
+// The requirements as given, then a front point's bound on the front's quantity.
+FieldValue ConstraintsField(const Outcome& o) {
+  std::string text = RequirementsText(o.c.requirements);
+  if (!o.limit.empty()) text += (text.empty() ? "" : " ") + o.limit;
+  return text.empty() ? FieldValue{} : Text(text);
 }
 
 FieldValue ValueOf(const Field& field, const Outcome& o) {
@@ -90,6 +108,12 @@ FieldValue ValueOf(const Field& field, const Outcome& o) {
       return o.design ? Number(o.design->q.*field.quantity) : FieldValue{};
     case Source::kEvaluations:
       return o.design ? Integer(o.design->evaluations) : FieldValue{};
+    case Source::kConstraints:
+      return ConstraintsField(o);
+    case Source::kConstraintsMet:
+      return o.constrained && o.design ? Flag(o.constrained->constraintsMet) : FieldValue{};
+    case Source::kFront:
+      return o.front.empty() ? FieldValue{} : Text(o.front);
   }
   return {};
 }

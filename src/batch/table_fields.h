@@ -11,15 +11,16 @@ namespace trafo::batch {
 
 // The value of one field of one design.
 struct FieldValue {
-  enum class Kind { kMissing, kText, kNumber, kInteger };
+  enum class Kind { kMissing, kText, kNumber, kInteger, kBool };
   Kind kind = Kind::kMissing;
   std::string text;
   double number = 0;
   long long integer = 0;
+  bool flag = false;
 };
 
 // file type criterion search, Ko ... F, b_lo ... z_hi, stop, b j x y z, t obj am bm cok kpd s pc
-// pk lw gk gc, evaluations.
+// pk lw gk gc, evaluations, constraints constraints_met front.
 const std::vector<std::string>& FieldNames();
 
 // The values of an outcome, one for each of FieldNames.

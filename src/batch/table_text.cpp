@@ -29,6 +29,8 @@ std::string Plain(const FieldValue& v) {
       return Shortest(v.number);
     case FieldValue::Kind::kInteger:
       return std::to_string(v.integer);
+    case FieldValue::Kind::kBool:
+      return v.flag ? "true" : "false";
   }
   return "";
 }
