@@ -322,7 +322,8 @@ void CheckRequirements(BatchOptions& o) {
   const bool legacy = o.search->name == "legacy";
   if (o.pareto) {
     if (!o.sweeps.empty()) Fail("--pareto cannot be combined with --sweep");
-    if (o.searchGiven && legacy) Fail("--pareto designs by the thorough search, not the legacy one");
+    if (o.searchGiven && legacy)
+      Fail("--pareto designs by the thorough search, not the legacy one");
     o.search = FindSearchMethod("thorough");
   } else if (!o.requirements.empty() && legacy) {
     Fail("--require needs --search thorough: the legacy search takes no requirements");

@@ -44,11 +44,15 @@ struct BatchOptions {
   Format format = Format::kReport;
   bool cp866 = false;  // the report in code page 866 with CR LF, as trafo writes it
   const SearchMethod* search = nullptr;
-  bool searchGiven = false;              // --search on the command line
-  std::vector<std::string> requireTexts;  // --require as given, read once the options are known
-  std::optional<std::string> paretoText;   // --pareto as given
-  std::vector<Constraint> requirements;   // --require, in the order given
-  std::optional<FrontRequest> pareto;     // --pareto: a trade-off front for each design
+
+  // --search given; --require and --pareto as given, read once the other options are known, and
+  // as read: the requirements of every design, in the order given, and its trade-off front.
+  bool searchGiven = false;
+  std::vector<std::string> requireTexts;
+  std::optional<std::string> paretoText;
+  std::vector<Constraint> requirements;
+  std::optional<FrontRequest> pareto;
+
   std::string output;  // empty: the standard output
   std::string plot;    // empty: no chart
   int jobs = 1;

@@ -45,7 +45,9 @@ struct DesignCase {
   Problem problem;                        // type, criterion and swept values filled in
   std::vector<SweptValue> swept;          // one for each sweep, in the order of the sweeps
   std::array<bool, kInputCount> known{};  // inputs whose values are known (all, unless unread)
-  std::span<const Constraint> requirements;  // --require: the thorough search meets these
+
+  // --require: the thorough search meets these.
+  std::span<const Constraint> requirements;
 };
 
 // What became of a design: the design, or the stop it ended with.
@@ -53,9 +55,12 @@ struct Outcome {
   DesignCase c;
   std::optional<Design> design;
   std::optional<RuntimeStop> stop;
-  std::optional<ConstrainedDesign> constrained;  // how a design under requirements meets them
-  std::string front;  // the trade-off front the design is a point of, e.g. "data.txt shell mass kpd"
-  std::string limit;  // that point's bound on the front's quantity, e.g. "kpd>=0.95"
+
+  // How a design under requirements meets them; the trade-off front the design is a point of
+  // ("data.txt shell mass kpd") and that point's bound on the front's quantity ("kpd>=0.95").
+  std::optional<ConstrainedDesign> constrained;
+  std::string front;
+  std::string limit;
 };
 
 // Reads the data files (on the calling thread, in order; the standard input once). Throws

@@ -283,9 +283,15 @@ void AddChartPoint(ChartSeries& series, const ChartPoint& point, double xLo, dou
   }
 }
 
-std::string SvgNumber(double v) { return Num(v); }
-std::string SvgText(std::string_view raw) { return Escaped(raw); }
-std::string ChartColour(int k) { return Colour(k); }
+std::string SvgNumber(double v) {
+  return Num(v);
+}
+std::string SvgText(std::string_view raw) {
+  return Escaped(raw);
+}
+std::string ChartColour(int k) {
+  return Colour(k);
+}
 std::string CriterionAxisLabel(Criterion c, int exponent) {
   return AxisLabel(TextOf(c).axis, exponent, TextOf(c).unit);
 }

@@ -18,7 +18,9 @@ struct DesignSummary {
   std::array<bool, kDesignVariables> onHi{};
   bool fExtrapolated = false;  // F lies outside Fn...Fv: the loss coefficient is extrapolated
   bool negativeKpd = false;    // the losses exceed the power
-  bool requirementsBroken = false;  // no design found meets every requirement given to the search
+
+  // No design the search found meets every requirement given to it.
+  bool requirementsBroken = false;
 
   friend bool operator==(const DesignSummary&, const DesignSummary&) = default;
 };

@@ -20,6 +20,7 @@ using trafo::testing::ReadFile;
 using trafo::testing::WriteFile;
 
 // The fields of a CSV row and a JSON object, in order, as users' scripts address them.
+// clang-format off
 inline const std::vector<std::string> kFields = {
     "file", "type", "criterion",  "search",     "Ko",    "Kc",   "Kf",   "R",
     "Pg",   "B1",   "AF",         "Fn",         "Fv",    "GMH",  "GMK",  "gc_density",
@@ -27,7 +28,9 @@ inline const std::vector<std::string> kFields = {
     "j_lo", "j_hi", "x_lo",       "x_hi",       "y_lo",  "y_hi", "z_lo", "z_hi",
     "stop", "b",    "j",          "x",          "y",     "z",    "t",    "obj",
     "am",   "bm",   "cok",        "kpd",        "s",     "pc",   "pk",   "lw",
-    "gk",   "gc",   "evaluations"};
+    "gk",   "gc",   "evaluations",
+    "constraints", "constraints_met", "front"};
+// clang-format on
 
 inline std::size_t FieldIndex(const std::string& name) {
   for (std::size_t k = 0; k < kFields.size(); ++k) {

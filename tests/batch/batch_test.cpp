@@ -225,7 +225,7 @@ TEST_F(BatchProgram, DesignThatStopsGivesItsRowAndTheExitStatus) {
   EXPECT_EQ(rows[1][stop], "200");
   EXPECT_EQ(rows[2][stop], "");
   EXPECT_EQ(rows[1][FieldIndex("Fv")], "50");  // the problem is still shown
-  for (std::size_t k = stop + 1; k < kFields.size(); ++k) {
+  for (std::size_t k = stop + 1; k <= FieldIndex("evaluations"); ++k) {
     EXPECT_EQ(rows[1][k], "") << kFields[k];
     EXPECT_NE(rows[0][k], "") << kFields[k];
   }
