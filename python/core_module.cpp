@@ -12,10 +12,12 @@
 #include "batch/design_plan.h"
 #include "batch/input_names.h"
 #include "batch/report_text.h"
+#include "batch/requirements.h"
 #include "batch/search_methods.h"
 #include "batch/table_fields.h"
 #include "field_objects.h"
 #include "io/data_file.h"
+#include "optim/constraints.h"
 #include "problem_values.h"
 #include "stop_meaning.h"
 #include "support/real.h"
@@ -44,6 +46,23 @@ const batch::SearchMethod& SearchNamed(const std::string& name) {
                           "' (known: " + batch::SearchMethodNames() + ")");
   }
   return *method;
+}
+
+// The requirements of the thorough search, as trafo-batch reads --require.
+void TakeRequirements(batch::BatchOptions& options, const std::vector<std::string>& texts) {
+  for (const std::string& text : texts) {
+    try {
+      options.requirements.push_back(batch::ReadRequirement(text, DesignQuantityTable()));
+    } catch (const batch::UsageError& e) {
+      std::string message = e.message;
+      if (message.starts_with("--")) message.erase(0, 2);
+      throw py::value_error(message);
+    }
+  }
+  if (!options.requirements.empty() && options.search->name == "legacy") {
+    throw py::value_error(
+        "require: only the thorough search takes requirements (search=\"thorough\")");
+  }
 }
 
 // The plan of trafo-batch for problems given by value instead of by data file.
@@ -76,7 +95,8 @@ struct PlanOfProblems {
     multiply(plan.data.size());
     multiply(options.types.size());
     multiply(options.criteria.size());
-    for (const batch::Sweep& sweep : options.sweeps) multiply(static_cast<std::size_t>(sweep.Count()));
+    for (const batch::Sweep& sweep : options.sweeps)
+      multiply(static_cast<std::size_t>(sweep.Count()));
     plan.count = count;
   }
 };
@@ -107,12 +127,14 @@ py::str ReportText(const DesignRecord& r) {
 }
 
 DesignRecord DesignOne(const ProblemValues& values, const std::string& file, int type,
-                       int criterion, const std::string& search) {
+                       int criterion, const std::string& search,
+                       const std::vector<std::string>& require) {
   auto source = std::make_unique<PlanOfProblems>();
   source->Add(values, file);
   source->options.types = {static_cast<TransformerType>(type)};
   source->options.criteria = {static_cast<Criterion>(criterion)};
   source->options.search = &SearchNamed(search);
+  TakeRequirements(source->options, require);
   source->options.jobs = 1;
   source->Finish();
   DesignRecord record;
@@ -124,7 +146,7 @@ DesignRecord DesignOne(const ProblemValues& values, const std::string& file, int
 py::dict SweepAll(const std::vector<std::pair<ProblemValues, std::string>>& problems,
                   const std::vector<int>& types, const std::vector<int>& criteria,
                   const std::vector<std::pair<int, std::vector<double>>>& sweeps,
-                  const std::string& search, int jobs) {
+                  const std::string& search, const std::vector<std::string>& require, int jobs) {
   PlanOfProblems source;
   for (const auto& [values, file] : problems) source.Add(values, file);
   for (const int type : types) source.options.types.push_back(static_cast<TransformerType>(type));
@@ -138,6 +160,7 @@ py::dict SweepAll(const std::vector<std::pair<ProblemValues, std::string>>& prob
     source.options.sweeps.push_back(std::move(sweep));
   }
   source.options.search = &SearchNamed(search);
+  TakeRequirements(source.options, require);
   source.options.jobs = jobs;
   source.Finish();
   return RunSweep(source.plan, jobs).Arrays();
@@ -212,9 +235,10 @@ PYBIND11_MODULE(_core, m) {
       .def("report_cp866", &ReportCp866)
       .def("report_text", &ReportText);
 
-  m.def("design", &DesignOne, "values"_a, "file"_a, "type"_a, "criterion"_a, "search"_a);
+  m.def("design", &DesignOne, "values"_a, "file"_a, "type"_a, "criterion"_a, "search"_a,
+        "require"_a);
   m.def("sweep", &SweepAll, "problems"_a, "types"_a, "criteria"_a, "sweeps"_a, "search"_a,
-        "jobs"_a);
+        "require"_a, "jobs"_a);
   m.def("read_data_file", &ReadValues, "path"_a);
   m.def("write_data_file", &WriteValues, "values"_a, "path"_a);
   m.def("sweep_values", &SweepValuesOf, "name"_a, "text"_a);

@@ -81,6 +81,8 @@ def same_cell(text, value):
         return value is None or (isinstance(value, float) and math.isnan(value))
     if isinstance(value, str):
         return text == value
+    if isinstance(value, bool):
+        return text == ("true" if value else "false")
     if isinstance(value, float) and float(text).hex() != value.hex():
         return False
     return float(text) == value

@@ -77,3 +77,18 @@ def not_yet(argument, value, what):
     """Arguments of later parts of trafo, accepted and refused until they are built in."""
     if value is not None:
         raise NotImplementedError(f"{argument}: {what} are not part of this build of trafo yet")
+
+
+def requirements(value):
+    """The require= argument: None, one "NAME<=VALUE" str or a sequence of them, as a list."""
+    if value is None:
+        return []
+    if isinstance(value, str):
+        return [value]
+    if isinstance(value, (bytes, bytearray)) or not hasattr(value, "__iter__"):
+        raise TypeError(f"require must be a str or a sequence of str, not {type(value).__name__}")
+    texts = list(value)
+    for text in texts:
+        if not isinstance(text, str):
+            raise TypeError(f"require must hold str, not {type(text).__name__}")
+    return texts

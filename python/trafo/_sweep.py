@@ -8,7 +8,7 @@ import numpy
 
 from . import _core
 from ._design import _SEARCHES
-from ._errors import checked_value, choice, not_yet
+from ._errors import checked_value, choice, not_yet, requirements
 from ._problem import Problem, _INDEX
 
 _MAX_JOBS = 1024
@@ -77,7 +77,8 @@ def sweep(problem, type="shell", criterion="mass", sweep=None, jobs=None, search
             run on). The result is the same for every number of jobs.
         search: "legacy" or "thorough", as for trafo.design.
         as_frame: return a pandas DataFrame (pandas must be installed) instead of a dict.
-        voltages, require: not yet part of this build: any value raises NotImplementedError.
+        require: requirements of the thorough search, as for trafo.design.
+        voltages: not yet part of this build: any value raises NotImplementedError.
 
     Returns {field: numpy array}: the columns of trafo-batch's CSV, in its order (file, type,
     criterion, search, Ko ... F, b_lo ... z_hi, stop, b, j, x, y, z, t, obj, am, bm, cok, kpd,
@@ -100,7 +101,7 @@ def sweep(problem, type="shell", criterion="mass", sweep=None, jobs=None, search
     criteria = _choices("criterion", criterion, _core.CRITERIA)
     choice("search", search, _SEARCHES)
     not_yet("voltages", voltages, "windings")
-    not_yet("require", require, "constraints")
+    texts = requirements(require)
     sweeps = []
     if sweep is not None:
         if not isinstance(sweep, Mapping):
@@ -117,5 +118,5 @@ def sweep(problem, type="shell", criterion="mass", sweep=None, jobs=None, search
         except ImportError as e:
             raise ImportError("as_frame=True needs pandas (Debian: python3-pandas)") from e
     rows = [(p._values, b"" if p.file is None else os.fsencode(p.file)) for p in problems]
-    columns = _core.sweep(rows, types, criteria, sweeps, search, count)
+    columns = _core.sweep(rows, types, criteria, sweeps, search, texts, count)
     return pandas.DataFrame(columns) if as_frame else columns
