@@ -53,13 +53,16 @@ std::string Tip(const std::string& label, double x, double criterion) {
 }
 
 // The legend of a panel, wrapped to the plot's width; returns the rows used.
-int Legend(std::string* svg, double top, const std::vector<const FrontLine*>& lines) {
+int Legend(std::string* svg, double top, const std::vector<const FrontLine*>& lines,
+           bool required) {
   double x = kLeft;
   int rows = 1;
   for (const FrontLine* l : lines) {
     for (const bool legacy : {false, true}) {
       if (legacy && !l->legacy) continue;
-      const std::string label = l->label + (legacy ? " legacy design" : " front");
+      const std::string label = l->label + (!legacy    ? " front"
+                                            : required ? " legacy design, unconstrained"
+                                                       : " legacy design");
       const double width = 30 + kCharWidth * static_cast<double>(label.size()) + 18;
       if (x > kLeft && x + width > kRight) x = kLeft, ++rows;
       const double y = top + kLegendRow * (rows - 1) + 14;
@@ -114,8 +117,8 @@ double Panel(std::string& svg, double top, const FrontChart& chart, Criterion cr
     for (const FrontMark& p : l.points) xr.Add(p.x), yr.Add(p.criterion);
     if (l.legacy) xr.Add(l.legacy->x), yr.Add(l.legacy->criterion);
   }
-  const int rows = Legend(nullptr, top, lines);
-  Legend(&svg, top, lines);
+  const int rows = Legend(nullptr, top, lines, chart.required);
+  Legend(&svg, top, lines, chart.required);
   Frame f;
   f.top = top + kLegendRow * rows + 10;
   f.bottom = f.top + kPlotHeight;

@@ -37,6 +37,7 @@ struct FrontChart {
   FrontAxis x;
   std::vector<Criterion> criteria;  // one panel each, in this order
   std::vector<FrontLine> lines;
+  bool required = false;  // the fronts meet requirements, which the legacy design does not take
 };
 
 // The chart as an SVG document: one panel per criterion, each front a line with circles, each

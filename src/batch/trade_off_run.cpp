@@ -4,6 +4,7 @@
 
 #include "batch/number_format.h"
 #include "batch/report_text.h"
+#include "batch/requirements.h"
 #include "batch/table_fields.h"
 #include "optim/trade_off_front.h"
 #include "text/escaped.h"
@@ -100,6 +101,8 @@ FrontChart FrontChartFrame(const Plan& plan) {
   std::string files;
   for (const DataSet& d : plan.data) files += (files.empty() ? "" : ", ") + d.name;
   chart.title = files + ": trade-off front of the criterion and " + o.pareto->quantity.name;
+  if (!o.requirements.empty()) chart.title += " under " + RequirementsText(o.requirements);
+  chart.required = !o.requirements.empty();
   const bool severalFiles = plan.data.size() > 1;
   int colour = 0;
   for (const DataSet& d : plan.data) {
