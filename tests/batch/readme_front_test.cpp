@@ -33,14 +33,20 @@ std::string Trimmed(const std::string& text) {
   return out;
 }
 
-// The command of a block's first line "$ trafo-batch ARGS", and what follows it.
+// The command of a block's first line "$ trafo-batch ARGS", and what follows it. The arguments
+// are words apart, a word in single quotes taken without them, as the shell takes it.
 std::pair<std::vector<std::string>, std::string> CommandAndOutput(const std::string& block) {
   const std::size_t end = block.find('\n');
   std::istringstream words(block.substr(0, end));
   std::string word;
   std::vector<std::string> args;
   words >> word >> word;  // "$", "trafo-batch"
-  while (words >> word) args.push_back(word);
+  while (words >> word) {
+    if (word.size() >= 2 && word.front() == '\'' && word.back() == '\'') {
+      word = word.substr(1, word.size() - 2);
+    }
+    args.push_back(word);
+  }
   return {args, block.substr(end + 1)};
 }
 
