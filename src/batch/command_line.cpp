@@ -390,7 +390,7 @@ Designs single-phase power transformers from data files of trafo (- is the stand
                                  or in code page 866 with CR LF, as trafo writes it
       --search NAME              design method: legacy (default, as trafo) or thorough
       --require NAME<=VALUE      the thorough search's designs also meet this bound (or
-      --require NAME>=VALUE      NAME>=VALUE) on a field t ... gc or regulation; repeatable
+      --require NAME>=VALUE      NAME>=VALUE) on a field b ... gc or regulation; repeatable
       --pareto NAME[:COUNT]      the trade-off front of the criterion and NAME in COUNT
                                  thorough designs (default 20), one row per point
   -o, --output FILE              write to FILE, whole or not at all (default: standard output)

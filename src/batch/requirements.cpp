@@ -87,7 +87,11 @@ Constraint ReadRequirement(const std::string& text, std::span<const Quantity> qu
   if (!known && IsWoundName(name)) {
     Fail("--require: '" + Escaped(name) + "' is a figure of the windings and needs --voltages");
   }
-  Fail("--require: " + Escaped(parsed.error));
+  // An unquoted kpd>=0.9 reaches the program as "kpd", the shell having taken the rest as a
+  // redirection of the output.
+  const bool noBound = text.find_first_of("<>") == std::string::npos;
+  Fail("--require: " + Escaped(parsed.error) +
+       (noBound ? " (quote it: the shell takes < and > as redirections)" : ""));
 }
 
 FrontRequest ReadFrontRequest(const std::string& text, std::span<const Quantity> quantities) {
