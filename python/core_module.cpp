@@ -13,6 +13,7 @@
 #include "batch/design_windings.h"
 #include "batch/input_names.h"
 #include "batch/report_text.h"
+#include "batch/requirements.h"
 #include "batch/search_methods.h"
 #include "batch/table_fields.h"
 #include "batch/voltages.h"
@@ -20,6 +21,7 @@
 #include "field_objects.h"
 #include "io/data_file.h"
 #include "io/stop_meaning.h"
+#include "optim/constraints.h"
 #include "problem_values.h"
 #include "support/real.h"
 #include "support/stop.h"
@@ -51,6 +53,24 @@ const batch::SearchMethod& SearchNamed(const std::string& name) {
 
 // Values of the command line's inputs beyond a problem's, as --set gives them: (input, value).
 using Settings = std::vector<std::pair<int, double>>;
+
+// The requirements of the thorough search, as trafo-batch reads --require.
+void TakeRequirements(batch::BatchOptions& options, const std::vector<std::string>& texts) {
+  const std::vector<Quantity> quantities = batch::RequirableQuantities(options);
+  for (const std::string& text : texts) {
+    try {
+      options.requirements.push_back(batch::ReadRequirement(text, quantities));
+    } catch (const batch::UsageError& e) {
+      std::string message = e.message;
+      if (message.starts_with("--")) message.erase(0, 2);
+      throw py::value_error(message);
+    }
+  }
+  if (!options.requirements.empty() && options.search->name == "legacy") {
+    throw py::value_error(
+        "require: only the thorough search takes requirements (search=\"thorough\")");
+  }
+}
 
 // The plan of trafo-batch for problems given by value instead of by data file.
 struct PlanOfProblems {
@@ -126,13 +146,15 @@ py::str ReportText(const DesignRecord& r) {
 }
 
 DesignRecord DesignOne(const ProblemValues& values, const std::string& file, int type,
-                       int criterion, const std::string& search, const Settings& settings) {
+                       int criterion, const std::string& search, const Settings& settings,
+                       const std::vector<std::string>& require) {
   auto source = std::make_unique<PlanOfProblems>();
   source->Add(values, file);
   source->Set(settings);
   source->options.types = {static_cast<TransformerType>(type)};
   source->options.criteria = {static_cast<Criterion>(criterion)};
   source->options.search = &SearchNamed(search);
+  TakeRequirements(source->options, require);
   source->options.jobs = 1;
   source->Finish();
   DesignRecord record;
@@ -144,7 +166,8 @@ DesignRecord DesignOne(const ProblemValues& values, const std::string& file, int
 py::dict SweepAll(const std::vector<std::pair<ProblemValues, std::string>>& problems,
                   const std::vector<int>& types, const std::vector<int>& criteria,
                   const std::vector<std::pair<int, std::vector<double>>>& sweeps,
-                  const std::string& search, int jobs, const Settings& settings) {
+                  const std::string& search, const std::vector<std::string>& require, int jobs,
+                  const Settings& settings) {
   PlanOfProblems source;
   for (const auto& [values, file] : problems) source.Add(values, file);
   source.Set(settings);
@@ -159,6 +182,7 @@ py::dict SweepAll(const std::vector<std::pair<ProblemValues, std::string>>& prob
     source.options.sweeps.push_back(std::move(sweep));
   }
   source.options.search = &SearchNamed(search);
+  TakeRequirements(source.options, require);
   source.options.jobs = jobs;
   source.Finish();
   return RunSweep(source.plan, jobs).Arrays();
@@ -244,9 +268,9 @@ PYBIND11_MODULE(_core, m) {
       .def("report_text", &ReportText);
 
   m.def("design", &DesignOne, "values"_a, "file"_a, "type"_a, "criterion"_a, "search"_a,
-        "settings"_a);
-  m.def("sweep", &SweepAll, "problems"_a, "types"_a, "criteria"_a, "sweeps"_a, "search"_a, "jobs"_a,
-        "settings"_a);
+        "settings"_a, "require"_a);
+  m.def("sweep", &SweepAll, "problems"_a, "types"_a, "criteria"_a, "sweeps"_a, "search"_a,
+        "require"_a, "jobs"_a, "settings"_a);
   m.def("read_data_file", &ReadValues, "path"_a);
   m.def("write_data_file", &WriteValues, "values"_a, "path"_a);
   m.def("sweep_values", &SweepValuesOf, "name"_a, "text"_a);

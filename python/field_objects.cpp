@@ -83,7 +83,8 @@ void ColumnTable::Append(const std::vector<batch::FieldValue>& row) {
 py::object ColumnTable::ArrayOf(const Column& column) const {
   bool text = false, number = false, missing = false, flag = false;
   for (const Kind kind : column.kinds) {
-    text |= kind == Kind::kText;
+    // A column of flags is one of objects too: True, False or None.
+    text |= kind == Kind::kText || kind == Kind::kBool;
     number |= kind == Kind::kNumber;
     missing |= kind == Kind::kMissing;
     flag |= kind == Kind::kBool;

@@ -16,6 +16,25 @@ CASES = [  # type, criterion, search
 ]
 
 
+@pytest.mark.parametrize("type_, require", [
+    ("shell", ["kpd>=0.9"]),
+    ("toroid", ["kpd>=0.97", "regulation<=0.02"]),
+    ("shell", ["kpd>=0.99", "am<=0.01"]),  # met by no design: the one that misses them least
+])
+def test_requirements_are_trafo_batchs(batch, data_file, type_, require):
+    d = trafo.design(trafo.read_data_file(data_file), type=type_, search="thorough",
+                     require=require)
+    options = ["-t", type_, "-c", "mass", "--search", "thorough"]
+    for text in require:
+        options += ["--require", text]
+    header, rows = read_csv(batch(*options, "-f", "csv", data_file))
+    fields = d.to_dict()
+    for name, text in zip(header, rows[0]):
+        assert same_cell(text, fields[name]), name
+    assert fields["constraints"] == " ".join(require)
+    assert fields["constraints_met"] is (require != ["kpd>=0.99", "am<=0.01"])
+
+
 @pytest.mark.parametrize("type_, criterion, search", CASES)
 def test_fields_and_reports_are_trafo_batchs(batch, data_file, type_, criterion, search):
     problem = trafo.read_data_file(data_file)
@@ -104,7 +123,11 @@ def test_a_stop_is_an_exception_with_trafo_batchs_code(batch, folder, data_file,
     (dict(voltages=(230, "12")), TypeError, "voltages U2 must be a number, not str"),
     (dict(voltages=(float("nan"), 12)), ValueError, "voltages U1 = nan lies beyond"),
     (dict(voltages=(230, None)), ValueError, "voltages: U2 is None and not swept"),
-    (dict(require=["kpd>=0.9"]), NotImplementedError, "require: constraints are not part"),
+    (dict(require=["kpd>=0.9"]), ValueError, "require: only the thorough search"),
+    (dict(require="foo>=1", search="thorough"), ValueError, "unknown quantity 'foo'"),
+    (dict(require="kpd=0.9", search="thorough"), ValueError, "expected NAME<=VALUE or NAME>=VALUE"),
+    (dict(require=0.9, search="thorough"), TypeError, "require must be a str or a sequence"),
+    (dict(require=[0.9], search="thorough"), TypeError, "require must hold str, not float"),
 ])
 def test_bad_arguments_name_the_argument(data_file, arguments, error, words):
     with pytest.raises(error) as raised:

@@ -27,6 +27,19 @@ def test_columns_are_trafo_batchs_csv(batch, data_file, types, criteria, search,
     assert_same_table(csv, columns)
 
 
+def test_requirements_are_trafo_batchs(batch, data_file):
+    require = ["kpd>=0.9", "am<=0.0125"]
+    options = ["-t", "shell,toroid", "-c", "mass", "--search", "thorough", "-f", "csv",
+               "--sweep", "F=50,400,1000"]
+    for text in require:
+        options += ["--require", text]
+    csv = batch(*options, data_file)
+    columns = trafo.sweep(trafo.read_data_file(data_file), type="shell,toroid", search="thorough",
+                          sweep={"F": "50,400,1000"}, require=require, jobs=2)
+    assert_same_table(csv, columns)
+    assert set(columns["constraints"]) == {"kpd>=0.9 am<=0.0125"}
+
+
 def test_stopped_designs_are_rows_with_their_code(data_file):
     problem = trafo.read_data_file(data_file)
     columns = trafo.sweep(problem, sweep={"Fv": [50, 1000], "alpha": [0, 0.0012]})
@@ -100,7 +113,8 @@ def test_a_data_frame_holds_the_same_columns(data_file):
     (dict(voltages=(230, 12), sweep={"U2": [6]}), ValueError, "U2 is both given and swept"),
     (dict(sweep={"U2": [6]}), ValueError, "sweep: U2 is a voltage of the windings"),
     (dict(sweep={"U1": "1:2"}), ValueError, "sweep: --sweep U1: '1:2' is not FROM:TO:COUNT"),
-    (dict(require="kpd>=0.9"), NotImplementedError, "require: constraints"),
+    (dict(require="kpd>=0.9"), ValueError, "require: only the thorough search"),
+    (dict(require="N1>=10", search="thorough"), ValueError, "N1' is a figure of the windings"),
     (dict(sweep={"F": "1:2:100000", "Pg": "1:2:100000"}), ValueError,
      "sweep: more than 1000000000 designs"),
 ])

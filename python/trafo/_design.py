@@ -5,7 +5,7 @@ import codecs
 import os
 
 from . import _core
-from ._errors import DesignStop, choice, not_yet, voltage_settings
+from ._errors import DesignStop, choice, requirements, voltage_settings
 from ._problem import Problem
 
 _SEARCHES = {name: name for name in _core.SEARCHES.split(", ")}
@@ -115,8 +115,11 @@ def design(problem, type="shell", criterion="mass", search="legacy", voltages=No
             designed too (Design.windings), as trafo-batch --voltages U1:U2 designs them. A
             design whose windings stop (a voltage of 0, a negative one, a resistive drop that
             leaves no voltage for U2) raises trafo.DesignStop as a design that stops.
-        require: constraints for the thorough search. Not yet part of this build: any value raises
-            NotImplementedError.
+        require: requirements of the thorough search, as trafo-batch's --require takes them: a
+            str "kpd>=0.9" or a list of them (["kpd>=0.9", "am<=0.02"]); NAME one of b j x y z t
+            obj am bm cok kpd s pc pk lw gk gc regulation (pk/Pg). The design is the least
+            criterion among those that meet them all; where none does, the one that misses them
+            least, with fields["constraints_met"] False.
 
     Returns a trafo.Design. A design that stops raises trafo.DesignStop with trafo's stop code
     (200 division by zero, 205 out of range, 207 a square root or logarithm of a bad number); a
@@ -130,10 +133,10 @@ def design(problem, type="shell", criterion="mass", search="legacy", voltages=No
     c = choice("criterion", criterion, _core.CRITERIA)
     choice("search", search, _SEARCHES)
     settings = voltage_settings(voltages)
-    not_yet("require", require, "constraints")
+    texts = requirements(require)
     file = problem.file
     record = _core.design(problem._values, b"" if file is None else os.fsencode(file), t, c, search,
-                          settings)
+                          settings, texts)
     if record.stop is not None:
         raise _stop(record)
     return Design(record, problem)

@@ -74,12 +74,6 @@ def choice(argument, value, known):
     return known[value]
 
 
-def not_yet(argument, value, what):
-    """Arguments of later parts of trafo, accepted and refused until they are built in."""
-    if value is not None:
-        raise NotImplementedError(f"{argument}: {what} are not part of this build of trafo yet")
-
-
 def voltage_settings(voltages, swept=()):
     """The voltages of the windings, (U1, U2) in V, as (input, value) pairs for _core; None for no
     windings. A voltage that is swept (a name in `swept`) is None in the pair."""
@@ -98,3 +92,18 @@ def voltage_settings(voltages, swept=()):
             raise ValueError(f"voltages: {name} is both given and swept (give None for it)")
         settings.append((_core.VOLTAGE_INPUTS[name], checked_value(f"voltages {name}", value)))
     return settings
+
+
+def requirements(value):
+    """The require= argument: None, one "NAME<=VALUE" str or a sequence of them, as a list."""
+    if value is None:
+        return []
+    if isinstance(value, str):
+        return [value]
+    if isinstance(value, (bytes, bytearray)) or not hasattr(value, "__iter__"):
+        raise TypeError(f"require must be a str or a sequence of str, not {type(value).__name__}")
+    texts = list(value)
+    for text in texts:
+        if not isinstance(text, str):
+            raise TypeError(f"require must hold str, not {type(text).__name__}")
+    return texts

@@ -8,7 +8,7 @@ import numpy
 
 from . import _core
 from ._design import _SEARCHES
-from ._errors import checked_value, choice, not_yet, voltage_settings
+from ._errors import checked_value, choice, requirements, voltage_settings
 from ._problem import Problem, _INDEX
 
 _MAX_JOBS = 1024
@@ -82,7 +82,7 @@ def sweep(problem, type="shell", criterion="mass", sweep=None, jobs=None, search
             are designed too, as trafo-batch --voltages U1:U2 (or --set U1=... --set U2=...)
             designs them. A voltage that is swept is None here: voltages=(230, None),
             sweep={"U2": [6, 12, 24]}. A design whose windings stop is a row with its stop.
-        require: not yet part of this build: any value raises NotImplementedError.
+        require: requirements of the thorough search, as for trafo.design.
 
     Returns {field: numpy array}: the columns of trafo-batch's CSV, in its order (file, type,
     criterion, search, Ko ... F, b_lo ... z_hi, stop, b, j, x, y, z, t, obj, am, bm, cok, kpd,
@@ -104,7 +104,7 @@ def sweep(problem, type="shell", criterion="mass", sweep=None, jobs=None, search
     types = _choices("type", type, _core.TYPES)
     criteria = _choices("criterion", criterion, _core.CRITERIA)
     choice("search", search, _SEARCHES)
-    not_yet("require", require, "constraints")
+    texts = requirements(require)
     sweeps = []
     if sweep is not None:
         if not isinstance(sweep, Mapping):
@@ -127,5 +127,5 @@ def sweep(problem, type="shell", criterion="mass", sweep=None, jobs=None, search
         except ImportError as e:
             raise ImportError("as_frame=True needs pandas (Debian: python3-pandas)") from e
     rows = [(p._values, b"" if p.file is None else os.fsencode(p.file)) for p in problems]
-    columns = _core.sweep(rows, types, criteria, sweeps, search, count, settings)
+    columns = _core.sweep(rows, types, criteria, sweeps, search, texts, count, settings)
     return pandas.DataFrame(columns) if as_frame else columns

@@ -17,6 +17,7 @@
 #include "batch/svg_chart.h"
 #include "batch/table_fields.h"
 #include "batch/table_text.h"
+#include "batch/trade_off_run.h"
 #include "os/whole_file.h"
 #include "support/exit_codes.h"
 #include "text/charset.h"
@@ -69,6 +70,23 @@ Written AsWritten(const BatchOptions& o, bool several, const Outcome& outcome) {
       }
       break;
   }
+  return w;
+}
+
+// A design as written: its rows (a front's points with --pareto), its lines for standard error and
+// its front's line of the chart.
+struct WrittenCase {
+  std::vector<Written> rows;
+  std::vector<std::string> notes;
+  std::optional<FrontLine> line;
+};
+
+WrittenCase AsWrittenCase(const BatchOptions& o, bool several, const Plan& plan, long long i) {
+  CaseResult result = ComputeCase(plan, i);
+  WrittenCase w;
+  for (const Outcome& outcome : result.outcomes) w.rows.push_back(AsWritten(o, several, outcome));
+  w.notes = std::move(result.notes);
+  w.line = std::move(result.line);
   return w;
 }
 
@@ -154,33 +172,43 @@ int RunBatch(const BatchOptions& o) {
     if (!o.plot.empty()) plot = OpenOutput(o.plot);
 
     Chart chart;
-    if (!o.plot.empty()) chart = ChartFrame(plan);
+    FrontChart fronts;
+    if (!o.plot.empty() && o.pareto) fronts = FrontChartFrame(plan);
+    if (!o.plot.empty() && !o.pareto) chart = ChartFrame(plan);
     const long long perSeries =
         plan.count / static_cast<long long>(chart.series.empty() ? 1 : chart.series.size());
 
     if (o.format == Format::kCsv) WriteOutput(out, CsvHeader());
     if (o.format == Format::kJson) WriteOutput(out, "[\n");
-    const bool several = plan.count > 1;
-    long long index = 0;
+    const bool several = plan.count > 1 || o.pareto;
+    long long index = 0, rows = 0;
     RunNotes notes;
-    RunInOrder<Written>(
-        plan.count, o.jobs,
-        [&](long long i) { return AsWritten(o, several, Compute(CaseAt(plan, i))); },
-        [&](Written& w) {
-          if (o.format == Format::kJson) w.text = (index > 0 ? ",\n" : "") + w.text;
-          WriteOutput(out, w.text);
-          if (!w.cp866.empty()) WriteOutput(out, Converted(locale, w.cp866));
-          if (status == 0) status = w.stop;
-          if (const std::string line = TakeNote(notes, w.note); !line.empty()) Complain(line);
-          if (!chart.series.empty()) {
-            AddChartPoint(chart.series[static_cast<std::size_t>(index / perSeries)], w.point,
-                          chart.xLo, chart.xHi);
+    RunInOrder<WrittenCase>(
+        plan.count, o.jobs, [&](long long i) { return AsWrittenCase(o, several, plan, i); },
+        [&](WrittenCase& written) {
+          for (const std::string& note : written.notes) Complain(note);
+          if (written.line && !fronts.lines.empty()) {
+            FrontLine& line = fronts.lines[static_cast<std::size_t>(index)];
+            line.points = std::move(written.line->points);
+            line.legacy = written.line->legacy;
+          }
+          for (Written& w : written.rows) {
+            if (o.format == Format::kJson) w.text = (rows > 0 ? ",\n" : "") + w.text;
+            WriteOutput(out, w.text);
+            if (!w.cp866.empty()) WriteOutput(out, Converted(locale, w.cp866));
+            if (status == 0) status = w.stop;
+            if (const std::string line = TakeNote(notes, w.note); !line.empty()) Complain(line);
+            if (!chart.series.empty()) {
+              AddChartPoint(chart.series[static_cast<std::size_t>(index / perSeries)], w.point,
+                            chart.xLo, chart.xHi);
+            }
+            ++rows;
           }
           ++index;
         });
     if (o.format == Format::kJson) WriteOutput(out, "\n]\n");
 
-    if (!o.plot.empty()) WriteOutput(plot, SvgChart(chart));
+    if (!o.plot.empty()) WriteOutput(plot, o.pareto ? SvgFrontChart(fronts) : SvgChart(chart));
     CommitOutputs({&out, &plot});
     if (const std::string line = SummaryLine(notes); !line.empty()) Complain(line);
   } catch (const OutputError& e) {

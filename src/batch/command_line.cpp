@@ -8,6 +8,7 @@
 #include <string_view>
 #include <thread>
 
+#include "batch/design_windings.h"
 #include "batch/input_names.h"
 #include "batch/name_hints.h"
 #include "batch/number_format.h"
@@ -102,6 +103,7 @@ constexpr OptionForm kOptions[] = {
     {"format", 'f', true}, {"encoding", 0, true},    {"search", 0, true},  {"output", 'o', true},
     {"plot", 0, true},     {"jobs", 'j', true},      {"help", 'h', false}, {"version", 0, false},
     {"voltages", 0, true},
+    {"require", 0, true},  {"pareto", 0, true},
 };
 
 }  // namespace
@@ -271,6 +273,11 @@ void Apply(const GivenOption& given, BatchOptions& o, std::string& encoding) {
       Fail(shown + ": unknown search '" + Escaped(value) + "' (known: " + SearchMethodNames() +
            ")");
     }
+    o.searchGiven = true;
+  } else if (name == "require") {
+    o.requireTexts.push_back(value);
+  } else if (name == "pareto") {
+    o.paretoText = value;
   } else if (name == "set") {
     const auto [input, text] = NameAndText(shown, value);
     const double number = NumberOf(shown + " " + std::string(InputNameOf(input).name), text);
@@ -311,6 +318,25 @@ void Apply(const GivenOption& given, BatchOptions& o, std::string& encoding) {
   }
 }
 
+// --require and --pareto: the thorough search alone takes requirements, and a front is drawn
+// for each design rather than along a sweep.
+void CheckRequirements(BatchOptions& o) {
+  const std::vector<Quantity> quantities = RequirableQuantities(o);
+  for (const std::string& text : o.requireTexts) {
+    o.requirements.push_back(ReadRequirement(text, quantities));
+  }
+  if (o.paretoText) o.pareto = ReadFrontRequest(*o.paretoText, quantities);
+  const bool legacy = o.search->name == "legacy";
+  if (o.pareto) {
+    if (!o.sweeps.empty()) Fail("--pareto cannot be combined with --sweep");
+    if (o.searchGiven && legacy)
+      Fail("--pareto designs by the thorough search, not the legacy one");
+    o.search = FindSearchMethod("thorough");
+  } else if (!o.requirements.empty() && legacy) {
+    Fail("--require needs --search thorough: the legacy search takes no requirements");
+  }
+}
+
 // What no single option can judge: the options together.
 void CrossCheck(BatchOptions& o, const std::string& encoding) {
   if (o.types.empty()) Fail("no transformer type: give -t shell, -t toroid or both");
@@ -333,8 +359,9 @@ void CrossCheck(BatchOptions& o, const std::string& encoding) {
     if (o.format != Format::kReport) Fail("--encoding applies to the report format only");
     o.cp866 = true;
   }
+  CheckRequirements(o);
   if (!o.plot.empty()) {
-    if (o.sweeps.size() != 1) Fail("--plot needs exactly one --sweep");
+    if (o.sweeps.size() != 1 && !o.pareto) Fail("--plot needs exactly one --sweep or --pareto");
     if (o.plot == o.output) Fail("--plot and --output name the same file");
   }
   DesignCount(o);
@@ -372,8 +399,13 @@ Designs single-phase power transformers from data files of trafo (- is the stand
       --voltages U1:U2           primary and secondary voltage (V): also design the
                                  windings (turns, standard wire, as-built figures)
       --search NAME              design method: legacy (default, as trafo) or thorough
+      --require NAME<=VALUE      the thorough search's designs also meet this bound (or
+      --require NAME>=VALUE      NAME>=VALUE) on a field b ... gc or regulation; repeatable
+      --pareto NAME[:COUNT]      the trade-off front of the criterion and NAME in COUNT
+                                 thorough designs (default 20), one row per point
   -o, --output FILE              write to FILE, whole or not at all (default: standard output)
-      --plot FILE.svg            chart of the criterion and efficiency over the one sweep
+      --plot FILE.svg            chart of the criterion and efficiency over the one sweep,
+                                 or of the trade-off fronts
   -j, --jobs N                   designs computed at once (default: the processors)
   -h, --help                     show this help and exit
       --version                  show the version and exit

@@ -1,9 +1,11 @@
 // The command line of trafo-batch: what to design and how to write it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "batch/requirements.h"
 #include "batch/search_methods.h"
 #include "model/records.h"
 
@@ -42,6 +44,15 @@ struct BatchOptions {
   Format format = Format::kReport;
   bool cp866 = false;  // the report in code page 866 with CR LF, as trafo writes it
   const SearchMethod* search = nullptr;
+
+  // --search given; --require and --pareto as given, read once the other options are known, and
+  // as read: the requirements of every design, in the order given, and its trade-off front.
+  bool searchGiven = false;
+  std::vector<std::string> requireTexts;
+  std::optional<std::string> paretoText;
+  std::vector<Constraint> requirements;
+  std::optional<FrontRequest> pareto;
+
   std::string output;  // empty: the standard output
   std::string plot;    // empty: no chart
   int jobs = 1;

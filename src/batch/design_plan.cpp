@@ -1,5 +1,4 @@
 #include "batch/design_plan.h"
-
 #include "batch/design_windings.h"
 #include "io/data_file.h"
 
@@ -71,6 +70,7 @@ DesignCase CaseAt(const Plan& plan, long long index) {
     if (!IsVoltageInput(sweep.input)) c.known[sweep.input] = true;
   }
   c.voltages = CaseVoltages(o, c.swept);
+  c.requirements = RequirementsAt(o, c.voltages);
   return c;
 }
 
@@ -80,7 +80,12 @@ Outcome Compute(DesignCase c) {
     outcome.stop = c.data->readStop;
   } else {
     try {
-      outcome.design = c.search->design(c.problem);
+      if (c.requirements.empty()) {
+        outcome.design = c.search->design(c.problem);
+      } else {
+        outcome.constrained = DesignThorough(c.problem, c.requirements);
+        outcome.design = outcome.constrained->design;
+      }
       if (c.voltages) outcome.windings = WindingsOf(*outcome.design, c.problem, *c.voltages);
     } catch (const RuntimeStop& stop) {
       outcome.design.reset();

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "model/records.h"
 #include "model/windings.h"
 #include "optim/design_transformer.h"
+#include "optim/thorough_search.h"
 #include "support/stop.h"
 #include "support/stop_context.h"
 
@@ -48,6 +50,9 @@ struct DesignCase {
   std::vector<SweptValue> swept;          // one for each sweep, in the order of the sweeps
   std::array<bool, kInputCount> known{};  // inputs whose values are known (all, unless unread)
   std::optional<Voltages> voltages;       // given: the design's windings are designed too
+
+  // --require: the thorough search meets these (a figure of the windings at the case's voltages).
+  std::vector<Constraint> requirements;
 };
 
 // What became of a design: the design, or the stop it ended with.
@@ -56,6 +61,12 @@ struct Outcome {
   std::optional<Design> design;
   std::optional<Windings> windings;  // of the design, at the case's voltages
   std::optional<RuntimeStop> stop;   // of the data file, the design or its windings
+
+  // How a design under requirements meets them; the trade-off front the design is a point of
+  // ("data.txt shell mass kpd") and that point's bound on the front's quantity ("kpd>=0.95").
+  std::optional<ConstrainedDesign> constrained;
+  std::string front;
+  std::string limit;
 };
 
 // Reads the data files (on the calling thread, in order; the standard input once). Throws

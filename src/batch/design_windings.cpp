@@ -1,5 +1,6 @@
 #include "batch/design_windings.h"
 
+#include "batch/input_names.h"
 #include "io/winding_report.h"
 
 namespace trafo::batch {
@@ -15,6 +16,29 @@ std::optional<Voltages> CaseVoltages(const BatchOptions& o, const std::vector<Sw
   // The command line gives both or neither.
   if (!U1 || !U2) return std::nullopt;
   return Voltages{*U1, *U2};
+}
+
+std::vector<Quantity> RequirableQuantities(const BatchOptions& o) {
+  bool given = false;
+  for (const Override& set : o.overrides) given = given || IsVoltageInput(set.input);
+  for (const Sweep& sweep : o.sweeps) given = given || IsVoltageInput(sweep.input);
+  if (!given) {
+    const std::span<const Quantity> plain = DesignQuantityTable();
+    return {plain.begin(), plain.end()};
+  }
+  const Voltages v = CaseVoltages(o, {}).value_or(Voltages{1, 1});
+  return WoundQuantityTable(v.U1, v.U2);
+}
+
+std::vector<Constraint> RequirementsAt(const BatchOptions& o,
+                                       const std::optional<Voltages>& voltages) {
+  if (!voltages || o.requirements.empty()) return o.requirements;
+  const std::vector<Quantity> quantities = WoundQuantityTable(voltages->U1, voltages->U2);
+  std::vector<Constraint> requirements;
+  for (const Constraint& r : o.requirements) {
+    requirements.push_back(ReadRequirement(r.text, quantities));
+  }
+  return requirements;
 }
 
 Windings WindingsOf(const Design& design, const Problem& problem, const Voltages& voltages) {

@@ -14,6 +14,16 @@ namespace trafo::batch {
 std::optional<Voltages> CaseVoltages(const BatchOptions& options,
                                      const std::vector<SweptValue>& swept);
 
+// What --require and --pareto may name in a run of these options: the quantities of every design,
+// and with voltages (set or swept) the windings' as built too, at the voltages the designs share
+// (any, for a check of the names, where a voltage is swept).
+std::vector<Quantity> RequirableQuantities(const BatchOptions& options);
+
+// The requirements of a design wound for `voltages`: those of the options, read again so that a
+// figure of the windings is taken at the design's own voltages.
+std::vector<Constraint> RequirementsAt(const BatchOptions& options,
+                                       const std::optional<Voltages>& voltages);
+
 // The windings of `design` of `problem` at `voltages`; a pure function, stopping as
 // DesignWindings does.
 Windings WindingsOf(const Design& design, const Problem& problem, const Voltages& voltages);

@@ -18,6 +18,7 @@ std::string DesignTitle(const Outcome& outcome) {
   for (const SweptValue& s : c.swept) {
     title += ", " + std::string(InputNameOf(s.input).name) + "=" + Shortest(s.value);
   }
+  if (!outcome.limit.empty()) title += ", " + outcome.limit;
   return title;
 }
 

@@ -339,6 +339,22 @@ void AddChartPoint(ChartSeries& series, const ChartPoint& point, double xLo, dou
   }
 }
 
+std::string SvgNumber(double v) {
+  return Num(v);
+}
+std::string SvgText(std::string_view raw) {
+  return Escaped(raw);
+}
+std::string ChartColour(int k) {
+  return Colour(k);
+}
+std::string CriterionAxisLabel(Criterion c, int exponent) {
+  return AxisLabel(TextOf(c).axis, exponent, TextOf(c).unit);
+}
+std::string ChartAxisLabel(const std::string& name, int exponent, const std::string& unit) {
+  return AxisLabel(name, exponent, unit);
+}
+
 std::string SvgChart(const Chart& chart) {
   Range xr;
   for (const ChartSeries& s : chart.series) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/records.h"
@@ -52,5 +53,12 @@ void AddChartPoint(ChartSeries& series, const ChartPoint& point, double xLo, dou
 // triangle on the bottom edge. Notes under each panel say where a line has no design and why, and
 // where the efficiency is negative; a note under the title says when designs were merged.
 std::string SvgChart(const Chart& chart);
+
+// The pieces of the charts that the chart of trade-off fronts draws alike.
+std::string SvgNumber(double v);
+std::string SvgText(std::string_view raw);
+std::string ChartColour(int k);
+std::string CriterionAxisLabel(Criterion c, int exponent);
+std::string ChartAxisLabel(const std::string& name, int exponent, const std::string& unit);
 
 }  // namespace trafo::batch

@@ -1,5 +1,6 @@
 #include "batch/table_fields.h"
 
+#include "batch/requirements.h"
 #include "batch/winding_fields.h"
 
 namespace trafo::batch {
@@ -20,6 +21,9 @@ enum class Source {
   kOnBounds,  // the bounds the design lies on
   kNotes,     // the summary's other conditions
   kWinding,   // winding field `index`
+  kConstraints,     // the requirements as given, and a front point's bound
+  kConstraintsMet,  // whether the design meets them
+  kFront,           // the trade-off front of the design
 };
 
 struct Field {
@@ -63,6 +67,9 @@ std::vector<Field> MakeFields() {
   for (int k = 0; k < WindingFieldCount(); ++k) {
     fields.push_back({std::string(WindingFieldName(k)), Source::kWinding, k});
   }
+  fields.push_back({"constraints", Source::kConstraints});
+  fields.push_back({"constraints_met", Source::kConstraintsMet});
+  fields.push_back({"front", Source::kFront});
   return fields;
 }
 
@@ -82,6 +89,13 @@ FieldValue Integer(long long value) {
 }
 FieldValue Bool(bool value) {
   return {FieldValue::Kind::kBool, {}, 0, 0, value};
+}
+
+// The requirements as given, then a front point's bound on the front's quantity.
+FieldValue ConstraintsField(const Outcome& o) {
+  std::string text = RequirementsText(o.c.requirements);
+  if (!o.limit.empty()) text += (text.empty() ? "" : " ") + o.limit;
+  return text.empty() ? FieldValue{} : Text(text);
 }
 
 FieldValue ValueOf(const Field& field, const Outcome& o) {
@@ -113,6 +127,12 @@ FieldValue ValueOf(const Field& field, const Outcome& o) {
       return o.design ? Text(NotesText(o.design->summary)) : FieldValue{};
     case Source::kWinding:
       return WindingFieldValue(field.index, o);
+    case Source::kConstraints:
+      return ConstraintsField(o);
+    case Source::kConstraintsMet:
+      return o.constrained && o.design ? Bool(o.constrained->constraintsMet) : FieldValue{};
+    case Source::kFront:
+      return o.front.empty() ? FieldValue{} : Text(o.front);
   }
   return {};
 }

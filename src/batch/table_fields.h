@@ -20,8 +20,8 @@ struct FieldValue {
 };
 
 // file type criterion search, Ko ... F, b_lo ... z_hi, stop, b j x y z, t obj am bm cok kpd s pc
-// pk lw gk gc, evaluations, t_met on_bounds notes, then the windings' fields
-// (batch/winding_fields.h).
+// pk lw gk gc, evaluations, t_met on_bounds notes, the windings' fields (batch/winding_fields.h),
+// constraints constraints_met front.
 const std::vector<std::string>& FieldNames();
 
 // The values of an outcome, one for each of FieldNames.

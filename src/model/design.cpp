@@ -55,6 +55,7 @@ std::string NotesText(const DesignSummary& summary) {
   std::string text;
   if (summary.fExtrapolated) Append(text, "F_extrapolated");
   if (summary.negativeKpd) Append(text, "negative_kpd");
+  if (summary.requirementsBroken) Append(text, "requirements_not_met");
   return text;
 }
 

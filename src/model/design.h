@@ -19,6 +19,9 @@ struct DesignSummary {
   bool fExtrapolated = false;  // F lies outside Fn...Fv: the loss coefficient is extrapolated
   bool negativeKpd = false;    // the losses exceed the power
 
+  // No design the search found meets every requirement given to it.
+  bool requirementsBroken = false;
+
   friend bool operator==(const DesignSummary&, const DesignSummary&) = default;
 };
 
@@ -37,8 +40,8 @@ bool OnAnyBound(const DesignSummary& summary);
 // The bounds the design lies on, as the command line names them, blank-separated: "b_hi x_lo";
 // empty when none.
 std::string OnBoundsText(const DesignSummary& summary);
-// The other conditions by short name, blank-separated: "F_extrapolated negative_kpd"; empty
-// when none.
+// The other conditions by short name, blank-separated: "F_extrapolated negative_kpd
+// requirements_not_met"; empty when none.
 std::string NotesText(const DesignSummary& summary);
 
 }  // namespace trafo

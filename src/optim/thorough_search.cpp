@@ -511,6 +511,7 @@ ConstrainedDesign DesignUnder(const Problem& problem, std::span<const Constraint
   design.summary = SummarizeDesign(problem, design.point, design.q);
   result.violation = ViolationSum(constraints, problem, design.point, design.q);
   result.constraintsMet = result.violation == 0;
+  design.summary.requirementsBroken = !result.constraintsMet;
   return result;
 }
 

@@ -175,6 +175,7 @@ TradeOffFront DesignTradeOffFront(const Problem& problem, const Quantity& quanti
     far.design.point = *point;
     EvaluateModel(problem, FrequencyLossCoefficient(problem.params), *point, far.design.q);
     far.design.evaluations = evaluations + 1;
+    far.design.summary = SummarizeDesign(problem, *point, far.design.q);
     const double value = valueAt(far.design);
     if (Better(quantity, value, from)) to = value, farthest = far;
   }
@@ -198,6 +199,7 @@ TradeOffFront DesignTradeOffFront(const Problem& problem, const Quantity& quanti
         point.result = far;
         point.result.violation = ViolationSum(all, problem, far.design.point, far.design.q);
         point.result.constraintsMet = point.result.violation == 0;
+        point.result.design.summary.requirementsBroken = !point.result.constraintsMet;
       }
     }
     const Design& d = point.result.design;

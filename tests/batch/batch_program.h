@@ -33,7 +33,9 @@ inline const std::vector<std::string> kFields = {
     // The windings, with voltages given.
     "U1", "U2", "e", "N1", "N2", "I1", "I2", "d1", "d2", "wire1", "wire2", "J1", "J2", "R1", "R2",
     "pk_built", "gk_built", "t_built", "kpd_built", "regulation", "fill_built", "t_built_met",
-    "fits"};
+    "fits",
+    // The requirements and trade-off fronts.
+    "constraints", "constraints_met", "front"};
 // clang-format on
 
 inline std::size_t FieldIndex(const std::string& name) {

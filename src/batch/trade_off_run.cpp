@@ -1,0 +1,123 @@
+#include "batch/trade_off_run.h"
+
+#include <cstdio>
+
+#include "batch/number_format.h"
+#include "batch/report_text.h"
+#include "batch/requirements.h"
+#include "batch/table_fields.h"
+#include "optim/trade_off_front.h"
+#include "text/escaped.h"
+
+namespace trafo::batch {
+namespace {
+
+// A design under requirements that none of the points found meets is said so, with how far it
+// misses them.
+void NoteBrokenRequirements(const Outcome& outcome, std::vector<std::string>& notes) {
+  if (!outcome.constrained || outcome.constrained->constraintsMet) return;
+  char sum[32];
+  std::snprintf(sum, sizeof sum, "%.4g", outcome.constrained->violation);
+  notes.push_back(DesignTitle(outcome) + ": no design found meets " +
+                  Escaped(RequirementsText(outcome.c.requirements)) +
+                  "; the one given misses them least (sum of relative violations " + sum + ")");
+}
+
+std::string FrontName(const DesignCase& c, const Quantity& quantity) {
+  return c.data->name + " " + std::string(TypeName(c.problem.type)) + " " +
+         std::string(CriterionName(c.problem.criterion)) + " " + quantity.name;
+}
+
+CaseResult FrontOf(DesignCase c, const FrontRequest& request) {
+  CaseResult result;
+  const Quantity& quantity = request.quantity;
+  const std::string name = FrontName(c, quantity);
+  const double factor = FrontAxisOf(quantity.name).factor;
+  FrontLine line;
+  line.criterion = c.problem.criterion;
+  Outcome stopped;
+  stopped.front = name;
+  TradeOffFront front;
+  try {
+    if (c.data->readStop) throw *c.data->readStop;
+    front = DesignTradeOffFront(c.problem, quantity, request.count, c.requirements);
+  } catch (const RuntimeStop& stop) {
+    stopped.stop = stop;
+    stopped.c = std::move(c);
+    result.notes.push_back(Escaped(name) + ": no front, the design stopped with " +
+                           std::to_string(stop.code));
+    result.outcomes.push_back(std::move(stopped));
+    result.line = line;
+    return result;
+  }
+  try {
+    const Design legacy = DesignTransformer(c.problem);
+    line.legacy =
+        FrontMark{quantity.value(c.problem, legacy.point, legacy.q) * factor, legacy.q.obj.value};
+  } catch (const RuntimeStop&) {
+    // The legacy design has no mark where it stops; the front stands on its own.
+  }
+  int unusable = 0;
+  for (const FrontPoint& p : front.points) {
+    if (!p.usable) ++unusable;
+    if (!p.usable || p.dominated) continue;
+    Outcome row;
+    row.c = c;
+    row.design = p.result.design;
+    row.constrained = p.result;
+    row.front = name;
+    row.limit = quantity.name + (quantity.higherIsBetter ? ">=" : "<=") + Shortest(p.limit);
+    line.points.push_back({p.value * factor, p.result.design.q.obj.value});
+    result.outcomes.push_back(std::move(row));
+  }
+  std::string note = Escaped(name) + ": " + std::to_string(result.outcomes.size()) + " of " +
+                     std::to_string(front.points.size()) + " points on the front";
+  if (front.dominated > 0) note += ", " + std::to_string(front.dominated) + " dominated left out";
+  if (unusable > 0) {
+    note += ", " + std::to_string(unusable) + " above t_max" +
+            (c.requirements.empty() ? "" : " or breaking the requirements") + " left out";
+  }
+  result.notes.push_back(std::move(note));
+  result.line = std::move(line);
+  return result;
+}
+
+}  // namespace
+
+CaseResult ComputeCase(const Plan& plan, long long index) {
+  const BatchOptions& o = *plan.options;
+  if (o.pareto) return FrontOf(CaseAt(plan, index), *o.pareto);
+  CaseResult result;
+  result.outcomes.push_back(Compute(CaseAt(plan, index)));
+  NoteBrokenRequirements(result.outcomes.back(), result.notes);
+  return result;
+}
+
+FrontChart FrontChartFrame(const Plan& plan) {
+  const BatchOptions& o = *plan.options;
+  FrontChart chart;
+  chart.x = FrontAxisOf(o.pareto->quantity.name);
+  chart.criteria = o.criteria;
+  std::string files;
+  for (const DataSet& d : plan.data) files += (files.empty() ? "" : ", ") + d.name;
+  chart.title = files + ": trade-off front of the criterion and " + o.pareto->quantity.name;
+  if (!o.requirements.empty()) chart.title += " under " + RequirementsText(o.requirements);
+  chart.required = !o.requirements.empty();
+  const bool severalFiles = plan.data.size() > 1;
+  int colour = 0;
+  for (const DataSet& d : plan.data) {
+    for (const TransformerType t : o.types) {
+      for (const Criterion c : o.criteria) {
+        FrontLine line;
+        line.label = (severalFiles ? d.name + " " : "") + std::string(TypeName(t));
+        line.colour = colour;
+        line.criterion = c;
+        chart.lines.push_back(std::move(line));
+      }
+      ++colour;
+    }
+  }
+  return chart;
+}
+
+}  // namespace trafo::batch
