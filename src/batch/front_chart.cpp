@@ -91,7 +91,11 @@ void Draw(std::string& svg, const Frame& f, const FrontLine& l) {
   if (points.size() >= 2) {
     std::string run;
     for (const FrontMark& p : points) {
-      run += (run.empty() ? "" : " ") + SvgNumber(f.X(p.x)) + "," + SvgNumber(f.Y(p.criterion));
+      // In steps: g++ 12 at -O3 warns falsely (-Wrestrict) of "" + std::string.
+      if (!run.empty()) run += ' ';
+      run += SvgNumber(f.X(p.x));
+      run += ',';
+      run += SvgNumber(f.Y(p.criterion));
     }
     svg += "<polyline fill=\"none\" stroke=\"" + colour + "\" stroke-width=\"2\" points=\"" + run +
            "\"/>\n";
