@@ -70,7 +70,10 @@ int WriteDesign(Program program, const TempDir& dir, const std::string& target,
     if (!WaitFor(session, prompt)) break;
     Type(session, keys);
   }
-  if (finishes && WaitFor(session, "Для выхода нажми любую клавишу ...", 30000)) {
+  // The key once the program waits for it: typed before, under the terminal's own modes, Enter
+  // would come as the LF that the console drops after the CR of the last answer.
+  if (finishes && WaitFor(session, "Для выхода нажми любую клавишу ...", 30000) &&
+      WaitUntil([&] { return InKeyMode(session.slave); }, milliseconds(30000))) {
     Type(session, "\r");
   }
   const int status = WaitExit(session);
