@@ -18,12 +18,12 @@ std::string Value(double v, const std::string& unit) {
 // Where a run of points lies among all the line's points: from its first to its last x, open
 // towards an end of the line it reaches.
 std::string Span(const Chart& chart, const std::vector<ChartPoint>& points, std::size_t from,
-                  std::size_t to) {
+                 std::size_t to) {
   const std::string& name = chart.xName;
   const double lo = points[from].x, hi = points[to - 1].x;
   const bool first = from == 0, last = to == points.size();
   if (lo == hi) return name + " = " + Value(lo, chart.xUnit);
-  if (first && last) return "every " + name;
+  if (first && last) return "any " + name;
   if (last) return name + " ≥ " + Value(lo, chart.xUnit);
   if (first) return name + " ≤ " + Value(hi, chart.xUnit);
   return name + " from " + Value(lo, chart.xUnit) + " to " + Value(hi, chart.xUnit);
