@@ -23,7 +23,7 @@ std::string Span(const Chart& chart, const std::vector<ChartPoint>& points, std:
   const double lo = points[from].x, hi = points[to - 1].x;
   const bool first = from == 0, last = to == points.size();
   if (lo == hi) return name + " = " + Value(lo, chart.xUnit);
-  if (first && last) return "every " + name;
+  if (first && last) return "any " + name;
   if (last) return name + " ≥ " + Value(lo, chart.xUnit);
   if (first) return name + " ≤ " + Value(hi, chart.xUnit);
   return name + " from " + Value(lo, chart.xUnit) + " to " + Value(hi, chart.xUnit);
