@@ -1,5 +1,7 @@
 #include "sweep_run.h"
 
+#include <signal.h>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -8,6 +10,7 @@
 #include <thread>
 
 #include "batch/ordered_runner.h"
+#include "support/break_flag.h"
 #include "support/stop.h"
 
 namespace trafo::python {
@@ -25,6 +28,42 @@ struct Dropped {};
   PyErr_SetNone(PyExc_KeyboardInterrupt);
   throw py::error_already_set();
 }
+
+// While a design runs on the calling thread, Ctrl-C (SIGINT) notes a break, which ends the design's
+// searches within a few of their explorations, and tells Python, whose own handler then raises
+// KeyboardInterrupt. Python's handler is put back when the last such design ends; where SIGINT is
+// ignored or left to its default, nothing changes.
+extern "C" void NoteInterrupt(int) {
+  NoteBreak(BreakKind::kSignal);
+  PyErr_SetInterruptEx(SIGINT);
+}
+
+std::mutex gInterruptMutex;
+int gInterruptUsers = 0;
+struct sigaction gPythonAction {};
+
+class InterruptWatch {
+ public:
+  InterruptWatch() {
+    std::lock_guard<std::mutex> lock(gInterruptMutex);
+    if (gInterruptUsers++ > 0) return;
+    struct sigaction watch {};
+    watch.sa_handler = NoteInterrupt;
+    sigemptyset(&watch.sa_mask);
+    sigaction(SIGINT, nullptr, &gPythonAction);
+    if (gPythonAction.sa_handler == SIG_IGN || gPythonAction.sa_handler == SIG_DFL) return;
+    sigaction(SIGINT, &watch, nullptr);
+  }
+  ~InterruptWatch() {
+    std::lock_guard<std::mutex> lock(gInterruptMutex);
+    if (--gInterruptUsers > 0) return;
+    struct sigaction now {};
+    sigaction(SIGINT, nullptr, &now);
+    if (now.sa_handler == NoteInterrupt) sigaction(SIGINT, &gPythonAction, nullptr);
+  }
+  InterruptWatch(const InterruptWatch&) = delete;
+  InterruptWatch& operator=(const InterruptWatch&) = delete;
+};
 
 }  // namespace
 
@@ -63,10 +102,12 @@ ColumnTable RunSweep(const batch::Plan& plan, int jobs) {
       if (PyErr_CheckSignals() != 0) {
         interrupted = true;
         dropping = true;
+        NoteBreak(BreakKind::kSignal);  // the designs under way end at once too
         break;
       }
     }
     driver.join();
+    if (interrupted) TakeBreak();
   }
   // The handler's exception is still pending on this thread.
   if (interrupted) throw py::error_already_set();
@@ -81,12 +122,23 @@ ColumnTable RunSweep(const batch::Plan& plan, int jobs) {
 }
 
 batch::Outcome RunDesign(const batch::Plan& plan) {
-  try {
-    py::gil_scoped_release release;
-    return batch::Compute(batch::CaseAt(plan, 0));
-  } catch (const BreakRequest&) {
+  bool broken = false;
+  batch::Outcome outcome;
+  {
+    const InterruptWatch watch;
+    try {
+      py::gil_scoped_release release;
+      outcome = batch::Compute(batch::CaseAt(plan, 0));
+    } catch (const BreakRequest&) {
+      broken = true;
+    }
+    TakeBreak();  // a Ctrl-C that came as the design ended is Python's alone
+  }
+  if (broken) {
+    if (PyErr_CheckSignals() != 0) throw py::error_already_set();
     ThrowAsKeyboardInterrupt();
   }
+  return outcome;
 }
 
 }  // namespace trafo::python

@@ -52,3 +52,50 @@ def test_sigint_raises_keyboard_interrupt_and_ends_every_thread(data_file):
             child.wait()
     assert child.returncode == 0, err
     assert out.split() == ["interrupted", str(before)]
+
+
+ONE_DESIGN = r"""
+import sys
+import trafo
+
+# A box as wide as z up to 1e9: the legacy search steps by 1 and would run for minutes.
+problem = trafo.read_data_file(sys.argv[1]).replace(z_hi=1e9)
+print("ready", flush=True)
+try:
+    trafo.design(problem, type="shell", criterion="mass")
+    print("finished", flush=True)
+except KeyboardInterrupt:
+    print("interrupted", flush=True)
+# Python's own Ctrl-C handling is back once the design has ended.
+import signal
+print("handler", signal.getsignal(signal.SIGINT) is signal.default_int_handler, flush=True)
+"""
+
+
+def cpu_ticks(pid):
+    with open(f"/proc/{pid}/stat") as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])  # utime + stime
+
+
+@pytest.mark.skipif(not os.path.isdir("/proc/self"), reason="no /proc to see the design compute")
+def test_sigint_ends_one_long_design_at_once(data_file):
+    child = subprocess.Popen([sys.executable, "-c", ONE_DESIGN, str(data_file)],
+                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    try:
+        assert child.stdout.readline().split() == ["ready"], child.stderr.read()
+        # Interrupted only once it computes: a fifth of a second of processor time after "ready".
+        start = cpu_ticks(child.pid)
+        deadline = time.monotonic() + 60
+        while cpu_ticks(child.pid) < start + 20:
+            assert child.poll() is None and time.monotonic() < deadline, "the design did not run"
+            time.sleep(0.005)
+        child.send_signal(signal.SIGINT)
+        # 60 s bounds a hang; the design ends within a few of its explorations.
+        out, err = child.communicate(timeout=60)
+    finally:
+        if child.poll() is None:
+            child.kill()
+            child.wait()
+    assert child.returncode == 0, err
+    assert out.split() == ["interrupted", "handler", "True"]

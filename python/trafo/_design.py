@@ -125,7 +125,8 @@ def design(problem, type="shell", criterion="mass", search="legacy", voltages=No
     (200 division by zero, 205 out of range, 207 a square root or logarithm of a bad number); a
     bad argument raises TypeError or ValueError naming it.
 
-    The calculation runs in C++ without Python's lock (other Python threads go on meanwhile).
+    The calculation runs in C++ without Python's lock (other Python threads go on meanwhile);
+    Ctrl-C ends it at once with KeyboardInterrupt.
     """
     if not isinstance(problem, Problem):
         raise TypeError(f"problem must be a trafo.Problem, not {builtins.type(problem).__name__}")
