@@ -38,8 +38,9 @@ std::string UnknownNameText(std::string_view name) {
     if (h.name == name) text += " (" + std::string(h.text) + ")";
   }
   text += "; the names are";
-  for (int k = 0; k < kInputCount; ++k)
-    text += (k == 0 ? " " : ", ") + std::string(kInputNames[k].name);
+  for (int k = 0; k < kCommandLineInputCount; ++k) {
+    text += (k == 0 ? " " : ", ") + std::string(InputNameOf(k).name);
+  }
   return text;
 }
 

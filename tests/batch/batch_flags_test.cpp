@@ -145,7 +145,7 @@ TEST_F(BatchProgram, NamesAndFilesThatCannotBeMeantAreUsageErrors) {
     std::vector<std::string> args;
     std::vector<std::string> said;  // each in the message
   } rows[] = {
-      {{"--set", "t=60"}, {"unknown name 't'", "t_max", "the names are Ko, Kc,", "z_hi"}},
+      {{"--set", "t=60"}, {"unknown name 't'", "t_max", "the names are Ko, Kc,", "z_hi, U1, U2"}},
       {{"--sweep", "gc=1,2"}, {"unknown name 'gc'", "gc_density"}},
       {{"--set", "gk=8"}, {"unknown name 'gk'", "gk_density"}},
       {{"--set", "q=1"}, {"unknown name 'q'", "the names are Ko"}},
