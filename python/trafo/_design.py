@@ -53,8 +53,8 @@ class Design:
 
     @property
     def windings(self):
-        """What to wind and what it gives, as trafo-batch's fields U1, U2, e, N1, N2, I1, I2, d1,
-        d2, wire1, wire2 (a str: "0.63", "3x1.25"), J1, J2, R1, R2, pk_built, gk_built, t_built,
+        """What to wind and what it gives, as trafo-batch's fields U1, U2, e, N1, N2, I1, I2, d1_bare,
+        d2_bare, wire1, wire2 (a str: "0.63", "3x1.25"), J1, J2, R1, R2, pk_built, gk_built, t_built,
         kpd_built, regulation, fill_built, t_built_met, fits; None without voltages."""
         f = self._fields
         if f["U1"] is None:

@@ -21,7 +21,7 @@ struct FrontRequest {
 };
 
 // The quantities of a design wound for primary and secondary voltages U1 and U2: those of every
-// design, then the windings' figures as built (e N1 N2 I1 I2 d1 d2 wire1 wire2 J1 J2 R1 R2
+// design, then the windings' figures as built (e N1 N2 I1 I2 d1_bare d2_bare wire1 wire2 J1 J2 R1 R2
 // pk_built gk_built t_built kpd_built fill_built; wire1 and wire2 the strand's diameter), and
 // `regulation` the as-built one, the fall of the secondary voltage at full load.
 std::vector<Quantity> WoundQuantityTable(double U1, double U2);

@@ -9,7 +9,7 @@
 
 namespace trafo::batch {
 
-// U1 U2 e N1 N2 I1 I2 d1 d2 wire1 wire2 J1 J2 R1 R2 pk_built gk_built t_built kpd_built regulation
+// U1 U2 e N1 N2 I1 I2 d1_bare d2_bare wire1 wire2 J1 J2 R1 R2 pk_built gk_built t_built kpd_built regulation
 // fill_built t_built_met fits.
 int WindingFieldCount();
 std::string_view WindingFieldName(int index);

@@ -35,8 +35,10 @@ std::string WindingReport(const Windings& w) {
   AddValue(text, "Ток вторичной обмотки I2="_cp866, w.I2, "[А]"_cp866);
   AddCount(text, "Число витков первичной обмотки N1="_cp866, w.N1);
   AddCount(text, "Число витков вторичной обмотки N2="_cp866, w.N2);
-  AddValue(text, "Расчетный диаметр провода первичной обмотки d1="_cp866, w.d1, "[мм]"_cp866);
-  AddValue(text, "Расчетный диаметр провода вторичной обмотки d2="_cp866, w.d2, "[мм]"_cp866);
+  AddValue(text, "Расчетный диаметр провода первичной обмотки d1_bare="_cp866, w.d1_bare,
+           "[мм]"_cp866);
+  AddValue(text, "Расчетный диаметр провода вторичной обмотки d2_bare="_cp866, w.d2_bare,
+           "[мм]"_cp866);
   AddValue(text, "Диаметр провода первичной обмотки dw1="_cp866, w.wire1.d, "[мм]"_cp866);
   AddCount(text, "Число жил провода первичной обмотки nw1="_cp866, w.wire1.strands);
   AddValue(text, "Диаметр провода вторичной обмотки dw2="_cp866, w.wire2.d, "[мм]"_cp866);

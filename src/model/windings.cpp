@@ -73,8 +73,8 @@ Windings DesignWindings(const Problem& problem, DesignVector v, const DesignQuan
   w.I2 = p.Pg / U2;
   w.q1 = w.I1 / j;
   w.q2 = w.I2 / (1.05 * p.R * j);
-  w.d1 = Sqrt(4 * w.q1 / pi);
-  w.d2 = Sqrt(4 * w.q2 / pi);
+  w.d1_bare = Sqrt(4 * w.q1 / pi);
+  w.d2_bare = Sqrt(4 * w.q2 / pi);
   const WindingSpace space = SpaceOf(problem, q);
   w.l1 = space.l1;
   w.l2 = space.l2;

@@ -16,13 +16,13 @@ struct Windings {
   Real U1, U2;  // primary and secondary voltage (rms), V
 
   // As the model's sizes imply them, before rounding.
-  Real e;            // volts per turn at the design's induction b
-  Real I1, I2;       // full-load currents: each winding carries the power Pg
-  Real q1, q2;       // copper sections, the primary's at j, the secondary's at 1.05*R*j
-  Real d1, d2;       // bare diameters of those sections
-  Real l1, l2;       // mean turn lengths, m
-  Real pk_computed;  // copper loss of U1/e and U2/e turns of sections q1, q2
-  Real gk_computed;  // copper mass of those windings
+  Real e;                 // volts per turn at the design's induction b
+  Real I1, I2;            // full-load currents: each winding carries the power Pg
+  Real q1, q2;            // copper sections, the primary's at j, the secondary's at 1.05*R*j
+  Real d1_bare, d2_bare;  // bare diameters of those sections
+  Real l1, l2;            // mean turn lengths, m
+  Real pk_computed;       // copper loss of U1/e and U2/e turns of sections q1, q2
+  Real gk_computed;       // copper mass of those windings
 
   // As built.
   Real N1, N2;        // whole turns; N2 raised to give U2 at full load

@@ -31,7 +31,7 @@ inline const std::vector<std::string> kFields = {
     "am",   "bm",   "cok",         "kpd",        "s",         "pc",   "pk",   "lw",
     "gk",   "gc",   "evaluations", "t_met",      "on_bounds", "notes",
     // The windings, with voltages given.
-    "U1", "U2", "e", "N1", "N2", "I1", "I2", "d1", "d2", "wire1", "wire2", "J1", "J2", "R1", "R2",
+    "U1", "U2", "e", "N1", "N2", "I1", "I2", "d1_bare", "d2_bare", "wire1", "wire2", "J1", "J2", "R1", "R2",
     "pk_built", "gk_built", "t_built", "kpd_built", "regulation", "fill_built", "t_built_met",
     "fits",
     // The requirements and trade-off fronts.

@@ -19,7 +19,7 @@ namespace {
 
 const std::vector<std::string> kWindingFields = {
     "U1",        "U2",         "e",          "N1",          "N2",       "I1",
-    "I2",        "d1",         "d2",         "wire1",       "wire2",    "J1",
+    "I2",        "d1_bare",    "d2_bare",    "wire1",       "wire2",    "J1",
     "J2",        "R1",         "R2",         "pk_built",    "gk_built", "t_built",
     "kpd_built", "regulation", "fill_built", "t_built_met", "fits"};
 
@@ -80,8 +80,8 @@ TEST_F(BatchWindings, FieldsAreTheWindingsOfTheDesignAtTheSweptVoltage) {
                                                     {"N2", w.N2},
                                                     {"I1", w.I1},
                                                     {"I2", w.I2},
-                                                    {"d1", w.d1},
-                                                    {"d2", w.d2},
+                                                    {"d1_bare", w.d1_bare},
+                                                    {"d2_bare", w.d2_bare},
                                                     {"J1", w.J1},
                                                     {"J2", w.J2},
                                                     {"R1", w.R1},

@@ -25,7 +25,7 @@ Json JsonOf(const ProgramRun& run) {
 
 TEST_F(BatchProgram, JsonWindingFieldsHaveTheirKindsAndNullWhereThereIsNothing) {
   const std::vector<std::string> numbers = {
-      "U1", "U2", "e",        "I1",       "I2",      "d1",        "d2",         "J1",        "J2",
+      "U1", "U2", "e",        "I1",       "I2",      "d1_bare",   "d2_bare",    "J1",        "J2",
       "R1", "R2", "pk_built", "gk_built", "t_built", "kpd_built", "regulation", "fill_built"};
   const std::vector<std::string> all = {"U1", "N1", "wire1", "t_built_met", "fits", "fill_built"};
 

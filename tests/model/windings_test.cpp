@@ -83,21 +83,21 @@ TEST(Windings, ToroidalModelsLossAndWeightFallShortOfItsWindingsByKoAndMore) {
 // b 1.2 T, j 3 A/mm2, 400 Hz, R 1.2):
 //   e = 4 * 1.11 * 400 * 1.2 * 0.95 * s = 0.550113 V a turn;
 //   N1 = 230/e = 418.10, rounded up to 419 turns; I1 = 100/230 = 0.434783 A, q1 = I1/3 =
-//   0.144928 mm2, d1 = 0.429567 mm, so wire 0.45 mm (0.40 mm is too thin);
-//   I2 = 100/12 = 8.33333 A, q2 = I2/(1.26 * 3) = 2.20459 mm2, d2 = 1.67540 mm, so wire 1.80 mm;
-//   twice the skin depth at 400 Hz is 6.6 mm, so neither wire is stranded;
-//   mean turns (primary of build cok*1.26/2.26 around the leg, secondary outside it) 0.0908672 m
-//   and 0.133149 m, R1 = 0.021 * 419 * l1/0.159043 = 5.02719 ohm (the model's 3.14159 for pi in
-//   its volumes makes the last digit); at full load a turn gives
-//   (230 - I1 R1)/419 = 0.543709 V, less I2 * 0.021 * l2/2.54469 = 0.0091466 V in the secondary:
-//   12 V needs 22.45 turns, raised to 23 (U2/e alone would give 21.81); these give 12.2947 V at
-//   full load and 230 * 23/419 = 12.6253 V at no load, a regulation of 0.0268885.
+//   0.144928 mm2, d1_bare = 0.429567 mm, so wire 0.45 mm (0.40 mm is too thin);
+//   I2 = 100/12 = 8.33333 A, q2 = I2/(1.26 * 3) = 2.20459 mm2, d2_bare = 1.67540 mm, so wire 1.80
+//   mm; twice the skin depth at 400 Hz is 6.6 mm, so neither wire is stranded; mean turns (primary
+//   of build cok*1.26/2.26 around the leg, secondary outside it) 0.0908672 m and 0.133149 m, R1 =
+//   0.021 * 419 * l1/0.159043 = 5.02719 ohm (the model's 3.14159 for pi in its volumes makes the
+//   last digit); at full load a turn gives (230 - I1 R1)/419 = 0.543709 V, less I2 * 0.021 *
+//   l2/2.54469 = 0.0091466 V in the secondary: 12 V needs 22.45 turns, raised to 23 (U2/e alone
+//   would give 21.81); these give 12.2947 V at full load and 230 * 23/419 = 12.6253 V at no load, a
+//   regulation of 0.0268885.
 TEST(Windings, WorkedExampleWindsAsCheckedByHand) {
   const Evaluated e = WorkedExampleAt(TransformerType::kShell);
   const Windings w = DesignWindings(e.problem, e.v, e.q, 230, 12);
   EXPECT_NEAR(w.e.value, 0.550113, 5e-7);
-  EXPECT_NEAR(w.d1.value, 0.429567, 5e-7);
-  EXPECT_NEAR(w.d2.value, 1.67540, 5e-6);
+  EXPECT_NEAR(w.d1_bare.value, 0.429567, 5e-7);
+  EXPECT_NEAR(w.d2_bare.value, 1.67540, 5e-6);
   EXPECT_EQ(w.N1, 419);
   EXPECT_EQ(w.N2, 23);
   EXPECT_EQ(w.wire1, (Wire{0.45, 1}));
