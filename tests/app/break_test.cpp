@@ -34,7 +34,7 @@ TEST(Break, EndsALongDesignAtOnce) {
     TempDir dir;
     WriteFile(dir.Path("wide.txt"), WideBoxData());
     PtySession s = StartTrafo({dir.path(), "", false});
-    const termios before = TerminalModes(s);
+    const termios before = s.users;
     ASSERT_TRUE(Answer(s, {{"(введите T)", "b\r"},
                            {"(введите V)", "m\r"},
                            {"(Y/N)?", "y\r"},

@@ -51,7 +51,7 @@ class Dialogue : public ::testing::Test {
 
   void Start(const std::string& stdoutPath = "") {
     session = StartTrafo({dir.path(), stdoutPath, false});
-    before = TerminalModes(session);
+    before = session.users;
   }
   void Answer(std::string_view prompt, std::string_view keys) {
     ASSERT_TRUE(trafo::testing::Answer(session, prompt, keys));

@@ -31,7 +31,7 @@ class Faults : public ::testing::Test {
   void RunUpTo(const PtyOptions& options, const std::string& program, const std::string& dataName,
                const std::string& reportName) {
     session = StartProgram(options, program);
-    before = TerminalModes(session);
+    before = session.users;
     for (const auto& [prompt, keys] : std::vector<std::pair<std::string, std::string>>{
              {"(введите T)", "b\r"},
              {"(введите V)", "m\r"},

@@ -43,6 +43,7 @@ Job StartJob(const std::string& workdir) {
   size.ws_row = 25;
   size.ws_col = 80;
   if (openpty(&s.master, &s.slave, nullptr, nullptr, &size) != 0) return job;
+  s.users = ModesOf(s.slave);
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) return job;
   const std::string program = TrafoBinary();
@@ -134,14 +135,13 @@ TEST(Suspend, CtrlZSuspendsAtAPromptAndAtTheKeyWait) {
     Job job = StartJob(dir.path());
     PtySession& s = job.session;
     ASSERT_GT(job.program, 0);
-    const termios users = TerminalModes(s);
     ASSERT_TRUE(Answer(s, row.before));
     if (!row.redrawn.empty()) {
       ASSERT_TRUE(WaitFor(s, row.before.back().second));  // the echo of what was typed
     }
     Type(s, "\x1a");
     ASSERT_EQ(NextReport(job), kStopped) << s.screen;
-    EXPECT_TRUE(SameModes(TerminalModes(s), users)) << "the user's modes while stopped";
+    EXPECT_TRUE(SameModes(TerminalModes(s), s.users)) << "the user's modes while stopped";
     kill(job.program, SIGCONT);  // as fg does
     if (!row.redrawn.empty()) {
       ASSERT_TRUE(WaitFor(s, row.redrawn)) << s.screen;
@@ -149,7 +149,10 @@ TEST(Suspend, CtrlZSuspendsAtAPromptAndAtTheKeyWait) {
     ASSERT_TRUE(WaitUntil([&] { return InKeyMode(s.slave); }, milliseconds(10000)))
         << "the program's own modes again";
     Type(s, row.after);
-    if (!row.redrawn.empty()) Answer(s, "выходного файла? ", "report.txt\r ");
+    if (!row.redrawn.empty()) {
+      // The closing key once the program waits for it, not typed ahead during the design.
+      Answer(s, {{"выходного файла? ", "report.txt\r"}, {"любую клавишу ...", " "}});
+    }
     char status = -1;
     EXPECT_EQ(NextReport(job, &status), kEnded) << s.screen;
     EXPECT_EQ(status, 0) << s.screen;

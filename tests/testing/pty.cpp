@@ -133,6 +133,7 @@ PtySession StartLaunch(const Launch& launch) {
   if (openpty(&s.master, &s.slave, nullptr, nullptr, &size) != 0) {
     throw std::runtime_error("openpty failed");
   }
+  s.users = ModesOf(s.slave);
   // Everything the child needs is made before the fork: it only makes system calls.
   const std::string program = launch.program.empty() ? TrafoBinary() : launch.program;
   std::vector<char*> argv{const_cast<char*>("trafo")};

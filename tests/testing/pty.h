@@ -49,6 +49,9 @@ struct PtySession {
   int slave = -1;      // kept open, so the terminal outlives the program and its modes can be read
   std::string screen;  // everything the program wrote on the terminal
   std::size_t mark = 0;  // WaitFor looks for its text from here on
+  // The terminal's modes before the program started: the user's, which it must leave as it found
+  // them. Read once the program runs, they may already be the program's own.
+  termios users{};
 };
 
 // The trafo program of this build.
