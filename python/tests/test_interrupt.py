@@ -30,30 +30,6 @@ def thread_count(pid):
     return len(os.listdir(f"/proc/{pid}/task"))
 
 
-@pytest.mark.skipif(not os.path.isdir("/proc/self/task"), reason="no /proc to count threads")
-def test_sigint_raises_keyboard_interrupt_and_ends_every_thread(data_file):
-    env = dict(os.environ, OPENBLAS_NUM_THREADS="1", OMP_NUM_THREADS="1")
-    child = subprocess.Popen([sys.executable, "-c", CHILD, str(data_file)], env=env,
-                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-    try:
-        ready = child.stdout.readline().split()
-        assert ready[0] == "ready", child.stderr.read()
-        before = int(ready[1])
-        # The sweep runs once its driver and three helpers are there.
-        deadline = time.monotonic() + 60
-        while thread_count(child.pid) < before + 4:
-            assert child.poll() is None and time.monotonic() < deadline, "the sweep did not start"
-            time.sleep(0.005)
-        child.send_signal(signal.SIGINT)
-        out, err = child.communicate(timeout=60)
-    finally:
-        if child.poll() is None:
-            child.kill()
-            child.wait()
-    assert child.returncode == 0, err
-    assert out.split() == ["interrupted", str(before)]
-
-
 ONE_DESIGN = r"""
 import sys
 import trafo
@@ -78,24 +54,47 @@ def cpu_ticks(pid):
     return int(fields[11]) + int(fields[12])  # utime + stime
 
 
-@pytest.mark.skipif(not os.path.isdir("/proc/self"), reason="no /proc to see the design compute")
-def test_sigint_ends_one_long_design_at_once(data_file):
-    child = subprocess.Popen([sys.executable, "-c", ONE_DESIGN, str(data_file)],
+def interrupted(code, data_file, running, what):
+    """Runs `code` in a child Python with the data file; once it prints "ready ..." and
+    running(pid, ready words) holds, sends SIGINT; what the child printed after "ready" and the
+    ready line's words. 60 s bound a hang; `what` names the computation in a failure."""
+    env = dict(os.environ, OPENBLAS_NUM_THREADS="1", OMP_NUM_THREADS="1")
+    child = subprocess.Popen([sys.executable, "-c", code, str(data_file)], env=env,
                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     try:
-        assert child.stdout.readline().split() == ["ready"], child.stderr.read()
-        # Interrupted only once it computes: a fifth of a second of processor time after "ready".
-        start = cpu_ticks(child.pid)
+        ready = child.stdout.readline().split()
+        assert ready[:1] == ["ready"], child.stderr.read()
         deadline = time.monotonic() + 60
-        while cpu_ticks(child.pid) < start + 20:
-            assert child.poll() is None and time.monotonic() < deadline, "the design did not run"
+        while not running(child.pid, ready):
+            assert child.poll() is None and time.monotonic() < deadline, f"the {what} did not start"
             time.sleep(0.005)
         child.send_signal(signal.SIGINT)
-        # 60 s bounds a hang; the design ends within a few of its explorations.
         out, err = child.communicate(timeout=60)
     finally:
         if child.poll() is None:
             child.kill()
             child.wait()
     assert child.returncode == 0, err
-    assert out.split() == ["interrupted", "handler", "True"]
+    return out.split(), ready
+
+
+@pytest.mark.skipif(not os.path.isdir("/proc/self/task"), reason="no /proc to count threads")
+def test_sigint_raises_keyboard_interrupt_and_ends_every_thread(data_file):
+    # The sweep runs once its driver and three helpers are there.
+    out, ready = interrupted(CHILD, data_file,
+                             lambda pid, ready: thread_count(pid) >= int(ready[1]) + 4, "sweep")
+    assert out == ["interrupted", ready[1]]
+
+
+@pytest.mark.skipif(not os.path.isdir("/proc/self"), reason="no /proc to see the design compute")
+def test_sigint_ends_one_long_design_at_once(data_file):
+    # Interrupted only once it computes: a fifth of a second of processor time after "ready".
+    start = []
+
+    def computing(pid, ready):
+        ticks = cpu_ticks(pid)
+        start[:] = start or [ticks]
+        return ticks >= start[0] + 20
+
+    out, _ = interrupted(ONE_DESIGN, data_file, computing, "design")
+    assert out == ["interrupted", "handler", "True"]

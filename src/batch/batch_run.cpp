@@ -106,22 +106,13 @@ Chart ChartFrame(const Plan& plan) {
     chart.xLo = std::min(chart.xLo, x);
     chart.xHi = std::max(chart.xHi, x);
   }
-  std::string files;
-  for (const DataSet& d : plan.data) files += (files.empty() ? "" : ", ") + d.name;
-  chart.title = files + ": criterion and efficiency against " + chart.xName;
-  const bool severalFiles = plan.data.size() > 1;
-  int colour = 0;
-  for (const DataSet& d : plan.data) {
-    for (const TransformerType t : o.types) {
-      for (const Criterion c : o.criteria) {
-        ChartSeries s;
-        s.label = (severalFiles ? d.name + " " : "") + std::string(TypeName(t));
-        s.colour = colour;
-        s.criterion = c;
-        chart.series.push_back(std::move(s));
-      }
-      ++colour;
-    }
+  chart.title = DataFileNames(plan) + ": criterion and efficiency against " + chart.xName;
+  for (ChartLineName& name : ChartLineNames(plan)) {
+    ChartSeries s;
+    s.label = std::move(name.label);
+    s.colour = name.colour;
+    s.criterion = name.criterion;
+    chart.series.push_back(std::move(s));
   }
   return chart;
 }

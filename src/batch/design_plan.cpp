@@ -1,5 +1,6 @@
 #include "batch/design_plan.h"
 #include "batch/design_windings.h"
+#include "batch/table_fields.h"
 #include "io/data_file.h"
 
 namespace trafo::batch {
@@ -11,6 +12,28 @@ namespace {
 constexpr std::size_t kBlankLimit = std::size_t{1} << 20;
 
 }  // namespace
+std::vector<ChartLineName> ChartLineNames(const Plan& plan) {
+  const BatchOptions& o = *plan.options;
+  const bool severalFiles = plan.data.size() > 1;
+  std::vector<ChartLineName> lines;
+  int colour = 0;
+  for (const DataSet& d : plan.data) {
+    for (const TransformerType t : o.types) {
+      for (const Criterion c : o.criteria) {
+        lines.push_back({(severalFiles ? d.name + " " : "") + std::string(TypeName(t)), colour, c});
+      }
+      ++colour;
+    }
+  }
+  return lines;
+}
+
+std::string DataFileNames(const Plan& plan) {
+  std::string files;
+  for (const DataSet& d : plan.data) files += (files.empty() ? "" : ", ") + d.name;
+  return files;
+}
+
 Plan MakePlan(const BatchOptions& options) {
   Plan plan;
   plan.options = &options;

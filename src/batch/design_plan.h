@@ -69,6 +69,18 @@ struct Outcome {
   std::string limit;
 };
 
+// A line of a run's chart: one per data file, type and criterion, in output order, labelled by the
+// type (and the file, where there are several), coloured alike for one file and type.
+struct ChartLineName {
+  std::string label;
+  int colour = 0;
+  Criterion criterion = Criterion::kMass;
+};
+std::vector<ChartLineName> ChartLineNames(const Plan& plan);
+
+// The data files of a run, ", "-separated, for a chart's title.
+std::string DataFileNames(const Plan& plan);
+
 // Reads the data files (on the calling thread, in order; the standard input once). Throws
 // UsageError when the run would exceed kMaxDesigns.
 Plan MakePlan(const BatchOptions& options);

@@ -17,16 +17,6 @@ constexpr double kPlotHeight = 320;
 constexpr double kLegendRow = 22;
 constexpr double kCharWidth = 7;
 
-struct Range {
-  double min = 0, max = 0;
-  bool any = false;
-  void Add(double v) {
-    min = any ? std::fmin(min, v) : v;
-    max = any ? std::fmax(max, v) : v;
-    any = true;
-  }
-};
-
 struct Frame {
   double top = 0, bottom = 0;
   Scale x, y;
@@ -114,7 +104,7 @@ void Draw(std::string& svg, const Frame& f, const FrontLine& l) {
 
 double Panel(std::string& svg, double top, const FrontChart& chart, Criterion criterion) {
   std::vector<const FrontLine*> lines;
-  Range xr, yr;
+  ValueRange xr, yr;
   for (const FrontLine& l : chart.lines) {
     if (l.criterion != criterion) continue;
     lines.push_back(&l);

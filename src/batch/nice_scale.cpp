@@ -16,6 +16,12 @@ double NiceStep(double span) {
 
 }  // namespace
 
+void ValueRange::Add(double v) {
+  min = any ? std::fmin(min, v) : v;
+  max = any ? std::fmax(max, v) : v;
+  any = true;
+}
+
 Scale NiceScale(double min, double max, int ticks) {
   if (min > max) std::swap(min, max);
   if (!(max > min)) {

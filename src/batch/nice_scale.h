@@ -6,6 +6,14 @@
 
 namespace trafo::batch {
 
+// The least and greatest of the values added: what a scale must cover.
+struct ValueRange {
+  double min = 0;
+  double max = 0;
+  bool any = false;  // no value added yet
+  void Add(double v);
+};
+
 struct Scale {
   double lo = 0;
   double hi = 1;

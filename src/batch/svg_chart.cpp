@@ -88,17 +88,6 @@ Scale PercentScale(double min, double max) {
   return s;
 }
 
-struct Range {
-  double min = 0;
-  double max = 0;
-  bool any = false;
-  void Add(double v) {
-    min = any ? std::fmin(min, v) : v;
-    max = any ? std::fmax(max, v) : v;
-    any = true;
-  }
-};
-
 struct Frame {
   double top = 0;
   double bottom = 0;
@@ -231,7 +220,7 @@ double Panel(std::string& svg, double top, const Chart& chart, Criterion criteri
   }
   const CriterionText ct = TextOf(criterion);
   bool overheated = false;
-  Range left, right;
+  ValueRange left, right;
   for (const ChartSeries* s : series) {
     for (const ChartPoint& p : s->points) {
       if (!p.finished) continue;
@@ -356,7 +345,7 @@ std::string ChartAxisLabel(const std::string& name, int exponent, const std::str
 }
 
 std::string SvgChart(const Chart& chart) {
-  Range xr;
+  ValueRange xr;
   for (const ChartSeries& s : chart.series) {
     for (const ChartPoint& p : s.points) xr.Add(p.x);
   }

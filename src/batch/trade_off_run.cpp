@@ -98,24 +98,16 @@ FrontChart FrontChartFrame(const Plan& plan) {
   FrontChart chart;
   chart.x = FrontAxisOf(o.pareto->quantity.name);
   chart.criteria = o.criteria;
-  std::string files;
-  for (const DataSet& d : plan.data) files += (files.empty() ? "" : ", ") + d.name;
-  chart.title = files + ": trade-off front of the criterion and " + o.pareto->quantity.name;
+  chart.title =
+      DataFileNames(plan) + ": trade-off front of the criterion and " + o.pareto->quantity.name;
   if (!o.requirements.empty()) chart.title += " under " + RequirementsText(o.requirements);
   chart.required = !o.requirements.empty();
-  const bool severalFiles = plan.data.size() > 1;
-  int colour = 0;
-  for (const DataSet& d : plan.data) {
-    for (const TransformerType t : o.types) {
-      for (const Criterion c : o.criteria) {
-        FrontLine line;
-        line.label = (severalFiles ? d.name + " " : "") + std::string(TypeName(t));
-        line.colour = colour;
-        line.criterion = c;
-        chart.lines.push_back(std::move(line));
-      }
-      ++colour;
-    }
+  for (ChartLineName& name : ChartLineNames(plan)) {
+    FrontLine line;
+    line.label = std::move(name.label);
+    line.colour = name.colour;
+    line.criterion = name.criterion;
+    chart.lines.push_back(std::move(line));
   }
   return chart;
 }

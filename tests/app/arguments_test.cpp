@@ -107,7 +107,7 @@ TEST(Arguments, LeaveTheTerminalAlone) {
     SCOPED_TRACE(c.what);
     PtySession session =
         StartProgram({dir.path(), dir.Path("out"), false}, TrafoBinary(), c.arguments);
-    const termios before = TerminalModes(session);
+    const termios before = session.users;
     EXPECT_EQ(WaitExit(session, 10000), c.status);
     std::string shown;  // the terminal writes each line end as CR LF
     for (const char ch : std::string(c.err)) {

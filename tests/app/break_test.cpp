@@ -1,7 +1,6 @@
 // A break ends the design itself: a search over a box so wide that it runs for minutes ends at
 // once on Ctrl-C, SIGINT or the terminal going away, with 255 and the terminal restored.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -26,15 +25,14 @@ std::string WideBoxData() {
 
 TEST(Break, EndsALongDesignAtOnce) {
   if (const std::string why = PseudoTerminalsMissing(); !why.empty()) GTEST_SKIP() << why;
-  enum class How { kCtrlC, kSigint, kHangUp };
-  const std::pair<const char*, How> rows[] = {
-      {"Ctrl-C", How::kCtrlC}, {"SIGINT", How::kSigint}, {"the terminal closed", How::kHangUp}};
+  const std::pair<const char*, BreakBy> rows[] = {{"Ctrl-C", BreakBy::kCtrlC},
+                                                  {"SIGINT", BreakBy::kSigint},
+                                                  {"the terminal closed", BreakBy::kHangUp}};
   for (const auto& [what, how] : rows) {
     SCOPED_TRACE(what);
     TempDir dir;
     WriteFile(dir.Path("wide.txt"), WideBoxData());
     PtySession s = StartTrafo({dir.path(), "", false});
-    const termios before = s.users;
     ASSERT_TRUE(Answer(s, {{"(введите T)", "b\r"},
                            {"(введите V)", "m\r"},
                            {"(Y/N)?", "y\r"},
@@ -44,24 +42,9 @@ TEST(Break, EndsALongDesignAtOnce) {
     // The report is created just before the design begins.
     ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(dir.Path("report.txt")); },
                           milliseconds(10000)));
-    switch (how) {
-      case How::kCtrlC:
-        Type(s, "\x03");
-        break;
-      case How::kSigint:
-        kill(s.pid, SIGINT);
-        break;
-      case How::kHangUp:
-        close(s.master);
-        s.master = -1;
-        break;
-    }
+    SendBreak(s, how);
     // 5 s bounds a hang; the design itself ends within a few of its explorations.
-    EXPECT_EQ(WaitExit(s, 5000), 255) << s.screen;
-    if (how != How::kHangUp) {
-      EXPECT_TRUE(WaitFor(s, "^C\r", 0)) << s.screen;
-      EXPECT_TRUE(SameModes(TerminalModes(s), before));
-    }
+    ExpectEndedByBreak(s, how);
     Close(s);
   }
 }

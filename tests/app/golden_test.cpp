@@ -14,21 +14,10 @@
 #include <vector>
 
 #include "tests/app/pty_session.h"
+#include "tests/testing/readme.h"
 
 namespace trafo::testing {
 namespace {
-
-// The text of the first fenced block after `marker` in `markdown`, each line ending in "\n".
-std::string FencedBlockAfter(const std::string& markdown, const std::string& marker) {
-  const std::size_t at = markdown.find(marker);
-  if (at == std::string::npos) return "";
-  const std::size_t open = markdown.find("\n```", at);
-  if (open == std::string::npos) return "";
-  const std::size_t from = markdown.find('\n', open + 1) + 1;
-  const std::size_t close = markdown.find("\n```", from - 1);
-  if (close == std::string::npos || close < from) return "";
-  return markdown.substr(from, close + 1 - from);
-}
 
 // The screen as a person reads it: no control sequences, no carriage returns.
 std::string Readable(const std::string& screen) {
@@ -72,7 +61,7 @@ std::string ReportFileOf(const std::string& utf8Lines) {
 
 TEST(ReadmeSession, TypedIntoTheProgramGivesTheReadmesReport) {
   if (const std::string why = PseudoTerminalsMissing(); !why.empty()) GTEST_SKIP() << why;
-  const std::string readme = ReadFile(TRAFO_SOURCE_DIR "/README.md");
+  const std::string readme = ReadmeText();
   const std::string expected = FencedBlockAfter(readme, "<!-- golden-test: session -->");
   const std::string report = FencedBlockAfter(readme, "<!-- golden-test: report -->");
   ASSERT_FALSE(expected.empty()) << "README.md has no marked session";

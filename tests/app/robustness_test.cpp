@@ -122,7 +122,7 @@ TEST_F(Robustness, ABreakEndsEveryWait) {
     ASSERT_EQ(ftruncate(fd, 2L << 30), 0);  // 2 GiB of NULs, without taking the space
     close(fd);
   }
-  enum class How { kCtrlC, kSigint, kHangUp };
+  using How = BreakBy;
   struct Row {
     const char* what;
     std::string data;    // the data file's name
@@ -148,29 +148,12 @@ TEST_F(Robustness, ABreakEndsEveryWait) {
     Launch launch = Here();
     launch.stdinPath = row.stdinPath.empty() ? "" : Path(row.stdinPath);
     PtySession& s = Run(launch);
-    const termios before = TerminalModes(s);
     auto steps = FromFile(row.data);
     if (!row.report.empty()) steps.emplace_back("выходного файла? ", row.report + "\r");
     Answer(s, steps);
     Pause(s, 300);  // the program is in its wait now
-    switch (row.how) {
-      case How::kCtrlC:
-        Type(s, "\x03");
-        break;
-      case How::kSigint:
-        kill(s.pid, SIGINT);
-        break;
-      case How::kHangUp:
-        close(s.master);
-        s.master = -1;
-        break;
-    }
-    EXPECT_EQ(WaitExit(s, 5000), 255) << s.screen;
-    if (row.how != How::kHangUp) {
-      EXPECT_TRUE(WaitFor(s, "^C\r", 0)) << s.screen;
-      EXPECT_EQ(s.screen.find("^C^C"), std::string::npos) << "one ^C, though the terminal echoed";
-      EXPECT_TRUE(SameModes(TerminalModes(s), before));
-    }
+    SendBreak(s, row.how);
+    ExpectEndedByBreak(s, row.how);
     Close(s);
   }
 }
@@ -462,7 +445,7 @@ TEST_F(Robustness, AStopAndContinuationRedrawTheLine) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
     PtySession& s = Run(Here());
-    const termios before = TerminalModes(s);
+    const termios before = s.users;
     auto steps = FromFile("");
     steps.back().second = "data.txx";
     Answer(s, steps);

@@ -9,20 +9,14 @@
 #include <vector>
 
 #include "tests/batch/batch_program.h"
+#include "tests/testing/readme.h"
 
 namespace trafo::batch::testing {
 namespace {
 
-// The fenced block after `marker`, without its fences; "" when there is none.
-std::string BlockAfter(const std::string& text, const std::string& marker) {
-  const std::size_t at = text.find(marker);
-  if (at == std::string::npos) return "";
-  const std::size_t open = text.find("```", at);
-  const std::size_t from = text.find('\n', open) + 1;
-  const std::size_t close = text.find("\n```", from);
-  if (open == std::string::npos || close == std::string::npos) return "";
-  return text.substr(from, close + 1 - from);
-}
+using trafo::testing::CommandAndOutput;
+using trafo::testing::FencedBlockAfter;
+using trafo::testing::ReadmeText;
 
 // The lines of a text, each without trailing blanks (which the README does not keep).
 std::string Trimmed(const std::string& text) {
@@ -33,29 +27,8 @@ std::string Trimmed(const std::string& text) {
   return out;
 }
 
-// The command of a block's first line "$ trafo-batch ARGS", and what follows it. The arguments
-// are words apart, a word in single quotes taken without them, as the shell takes it.
-std::pair<std::vector<std::string>, std::string> CommandAndOutput(const std::string& block) {
-  const std::size_t end = block.find('\n');
-  std::istringstream words(block.substr(0, end));
-  std::string word;
-  std::vector<std::string> args;
-  words >> word >> word;  // "$", "trafo-batch"
-  while (words >> word) {
-    if (word.size() >= 2 && word.front() == '\'' && word.back() == '\'') {
-      word = word.substr(1, word.size() - 2);
-    }
-    args.push_back(word);
-  }
-  return {args, block.substr(end + 1)};
-}
-
-std::string Readme() {
-  return ReadFile(TRAFO_SOURCE_DIR "/README.md");
-}
-
 TEST_F(BatchProgram, ReadmeRequirementExampleIsWhatTheProgramWrites) {
-  const std::string block = BlockAfter(Readme(), "<!-- batch-example: require -->");
+  const std::string block = FencedBlockAfter(ReadmeText(), "<!-- batch-example: require -->");
   ASSERT_FALSE(block.empty()) << "README.md has no marked example of --require";
   const auto [args, output] = CommandAndOutput(block);
   const ProgramRun run = Batch(args);
@@ -64,8 +37,8 @@ TEST_F(BatchProgram, ReadmeRequirementExampleIsWhatTheProgramWrites) {
 }
 
 TEST_F(BatchProgram, ReadmeFrontExampleIsWhatTheProgramWrites) {
-  const std::string readme = Readme();
-  const std::string block = BlockAfter(readme, "<!-- batch-example: front -->");
+  const std::string readme = ReadmeText();
+  const std::string block = FencedBlockAfter(readme, "<!-- batch-example: front -->");
   ASSERT_FALSE(block.empty()) << "README.md has no marked example of --pareto";
   const auto [args, notes] = CommandAndOutput(block);
   const ProgramRun run = Batch(args);

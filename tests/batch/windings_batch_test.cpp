@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,9 +12,14 @@
 #include "model/windings.h"
 #include "optim/design_transformer.h"
 #include "tests/batch/batch_program.h"
+#include "tests/testing/readme.h"
 
 namespace trafo::batch::testing {
 namespace {
+
+using trafo::testing::CommandAndOutput;
+using trafo::testing::FencedBlockAfter;
+using trafo::testing::ReadmeText;
 
 const std::vector<std::string> kWindingFields = {
     "U1",        "U2",         "e",          "N1",          "N2",       "I1",
@@ -32,25 +36,6 @@ double NumberIn(const std::string& text) {
 
 std::string FlagText(bool flag) {
   return flag ? "true" : "false";
-}
-
-// The first fenced block after `marker`, each line ending in "\n".
-std::string FencedBlockAfter(const std::string& markdown, const std::string& marker) {
-  const std::size_t at = markdown.find(marker);
-  if (at == std::string::npos) return "";
-  const std::size_t open = markdown.find("\n```", at);
-  if (open == std::string::npos) return "";
-  const std::size_t from = markdown.find('\n', open + 1) + 1;
-  const std::size_t close = markdown.find("\n```", from - 1);
-  if (close == std::string::npos || close < from) return "";
-  return markdown.substr(from, close + 1 - from);
-}
-
-std::vector<std::string> Words(const std::string& line) {
-  std::istringstream in(line);
-  std::vector<std::string> words;
-  for (std::string word; in >> word;) words.push_back(word);
-  return words;
 }
 
 class BatchWindings : public BatchProgram {};
@@ -253,17 +238,13 @@ TEST_F(BatchWindings, UsageErrorsNameTheVoltageAtFault) {
 
 // The README's example of the windings is what the program writes for the README's data.
 TEST_F(BatchWindings, ReadmeExampleIsWhatTheProgramWrites) {
-  const std::string readme = ReadFile(TRAFO_SOURCE_DIR "/README.md");
-  const std::string block = FencedBlockAfter(readme, "<!-- batch-example: windings -->");
+  const std::string block = FencedBlockAfter(ReadmeText(), "<!-- batch-example: windings -->");
   ASSERT_FALSE(block.empty()) << "README.md has no marked example of the windings";
-  const std::size_t end = block.find('\n');
-  const std::string command = block.substr(0, end);
-  ASSERT_EQ(command.rfind("$ trafo-batch ", 0), 0u) << command;
-  std::vector<std::string> args = Words(command.substr(2));
-  args.erase(args.begin());
+  ASSERT_EQ(block.rfind("$ trafo-batch ", 0), 0u) << block;
+  const auto [args, output] = CommandAndOutput(block);
   const ProgramRun run = Batch(args);
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, block.substr(end + 1));
+  EXPECT_EQ(run.out, output);
 }
 
 }  // namespace

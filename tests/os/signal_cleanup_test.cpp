@@ -17,17 +17,8 @@
 namespace trafo::testing {
 namespace {
 
-std::vector<std::string> Names(const TempDir& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
-    names.push_back(e.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 bool AnyHidden(const TempDir& dir) {
-  const std::vector<std::string> names = Names(dir);
+  const std::vector<std::string> names = dir.Names();
   return std::any_of(names.begin(), names.end(), [](const std::string& n) { return n[0] == '.'; });
 }
 
@@ -66,7 +57,7 @@ class BatchOutputs : public ::testing::Test {
 TEST_F(BatchOutputs, EveryEndingSignalRemovesTheTemporaries) {
   for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1, SIGALRM}) {
     SCOPED_TRACE(strsignal(signal));
-    const std::vector<std::string> before = Names(dir);
+    const std::vector<std::string> before = dir.Names();
     PtySession session =
         Start({"-t", "shell", "-c", "mass", "-j", "1", "--sweep", "F=50:2000:100000", "-f", "csv",
                "-o", "old.csv", "--plot", "chart.svg", "data.txt"});
@@ -74,20 +65,20 @@ TEST_F(BatchOutputs, EveryEndingSignalRemovesTheTemporaries) {
     kill(session.pid, signal);
     EXPECT_EQ(WaitExit(session), 128 + signal);
     Close(session);
-    EXPECT_EQ(Names(dir), before);
+    EXPECT_EQ(dir.Names(), before);
     EXPECT_EQ(ReadFile(dir.Path("old.csv")), "old\n");
   }
 }
 
 TEST_F(BatchOutputs, AnOutputThatFailsLeavesTheOtherAsItWas) {
   mkdir(dir.Path("folder").c_str(), 0755);
-  const std::vector<std::string> before = Names(dir);
+  const std::vector<std::string> before = dir.Names();
   const Ended run = RunToEnd({"-t", "shell", "-c", "mass", "--sweep", "F=50:400:3", "-f", "csv",
                               "-o", "old.csv", "--plot", "folder", "data.txt"});
   EXPECT_EQ(run.status, 74);
   EXPECT_NE(run.err.find("trafo-batch: folder: Is a directory"), std::string::npos) << run.err;
   EXPECT_EQ(ReadFile(dir.Path("old.csv")), "old\n");
-  EXPECT_EQ(Names(dir), before);
+  EXPECT_EQ(dir.Names(), before);
 }
 
 TEST_F(BatchOutputs, AnOutputThatIsAnInputOrTheOtherOutputIsAUsageError) {
@@ -106,7 +97,7 @@ TEST_F(BatchOutputs, AnOutputThatIsAnInputOrTheOtherOutputIsAUsageError) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    const std::vector<std::string> before = Names(dir);
+    const std::vector<std::string> before = dir.Names();
     std::vector<std::string> args = {"-t", "shell", "-c", "mass", "-f", "csv"};
     args.insert(args.end(), sweep.begin(), sweep.end());
     args.insert(args.end(), row.outputs.begin(), row.outputs.end());
@@ -115,7 +106,7 @@ TEST_F(BatchOutputs, AnOutputThatIsAnInputOrTheOtherOutputIsAUsageError) {
     EXPECT_EQ(run.status, 64);
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     EXPECT_EQ(ReadFile(dir.Path("data.txt")), kSampleData);
-    EXPECT_EQ(Names(dir), before);
+    EXPECT_EQ(dir.Names(), before);
   }
 }
 

@@ -35,16 +35,6 @@ Stat StatOf(const std::string& path, bool follow = true) {
   return s;
 }
 
-// The names in the folder, the hidden ones (temporaries) included.
-std::vector<std::string> Names(const TempDir& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
-    names.push_back(e.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // Runs the program so that it writes its design to `target`; its exit status.
 int WriteDesign(Program program, const TempDir& dir, const std::string& target,
                 long fileSizeLimit = -1) {
@@ -212,10 +202,10 @@ TEST_P(WholeFile, EachKindOfTargetStaysWhatItWas) {
       continue;
     }
     row.make(place);
-    const std::vector<std::string> before = Names(place);
+    const std::vector<std::string> before = place.Names();
     EXPECT_EQ(WriteDesign(GetParam(), place, row.target), 0);
     row.check(place);
-    std::vector<std::string> after = Names(place);
+    std::vector<std::string> after = place.Names();
     if (!std::count(before.begin(), before.end(), row.target)) {
       std::erase(after, row.target);
     }
@@ -230,17 +220,17 @@ TEST_P(WholeFile, AFifoWithAReaderGetsTheText) {
   EXPECT_EQ(WriteDesign(GetParam(), dir, "fifo"), 0);
   EXPECT_GT(reader.Text().size(), 100u);
   EXPECT_TRUE(S_ISFIFO(StatOf(dir.Path("fifo"), false).st.st_mode));
-  EXPECT_EQ(Names(dir), (std::vector<std::string>{"data.txt", "fifo"}));
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"data.txt", "fifo"}));
 }
 
 TEST_P(WholeFile, AFailedWriteLeavesNoTemporary) {
   WriteFile(dir.Path("report.txt"), kOld);
-  const std::vector<std::string> before = Names(dir);
+  const std::vector<std::string> before = dir.Names();
   // A file-size limit that the design's text does not fit: trafo's one write is cut short (101),
   // trafo-batch's write fails (74).
   const int status = WriteDesign(GetParam(), dir, "report.txt", 64);
   EXPECT_EQ(status, GetParam() == Program::kTrafo ? 101 : 74);
-  EXPECT_EQ(Names(dir), before);
+  EXPECT_EQ(dir.Names(), before);
   // trafo empties the report as it opens it, as it always has; trafo-batch leaves it whole.
   EXPECT_EQ(ReadFile(dir.Path("report.txt")), GetParam() == Program::kTrafo ? "" : kOld);
 }

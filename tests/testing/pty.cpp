@@ -223,6 +223,29 @@ void Type(PtySession& s, std::string_view keys) {
   }
 }
 
+void SendBreak(PtySession& s, BreakBy how) {
+  switch (how) {
+    case BreakBy::kCtrlC:
+      Type(s, "\x03");
+      break;
+    case BreakBy::kSigint:
+      kill(s.pid, SIGINT);
+      break;
+    case BreakBy::kHangUp:
+      close(s.master);
+      s.master = -1;
+      break;
+  }
+}
+
+void ExpectEndedByBreak(PtySession& s, BreakBy how, int timeoutMs) {
+  EXPECT_EQ(WaitExit(s, timeoutMs), 255) << s.screen;
+  if (how == BreakBy::kHangUp) return;
+  EXPECT_TRUE(WaitFor(s, "^C\r", 0)) << s.screen;
+  EXPECT_EQ(s.screen.find("^C^C"), std::string::npos) << "one ^C, though the terminal echoed";
+  EXPECT_TRUE(SameModes(TerminalModes(s), s.users)) << "the user's modes again";
+}
+
 int WaitExit(PtySession& s, int timeoutMs) {
   const auto deadline = Clock::now() + milliseconds(timeoutMs);
   for (;;) {

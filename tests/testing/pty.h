@@ -96,6 +96,13 @@ bool Answer(PtySession& session, std::string_view prompt, std::string_view keys)
 // Each prompt in turn with its keys, up to the first that does not come.
 bool Answer(PtySession& session,
             const std::vector<std::pair<std::string, std::string>>& promptsAndKeys);
+// The ways a break reaches the program: Ctrl-C typed, SIGINT sent, the terminal closed.
+enum class BreakBy { kCtrlC, kSigint, kHangUp };
+void SendBreak(PtySession& session, BreakBy how);
+// What a break leaves: the program ends with 255 within `timeoutMs`; unless the terminal went away,
+// "^C" is on the screen once and the terminal has the user's modes again. Failures are recorded.
+void ExpectEndedByBreak(PtySession& session, BreakBy how, int timeoutMs = 5000);
+
 // Gives the program `ms` milliseconds, collecting what it writes.
 void Pause(PtySession& session, int ms);
 // Collects what the program has written so far, without waiting.

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace trafo::testing {
 
@@ -25,6 +26,8 @@ class TempDir {
   const std::string& path() const { return path_; }
   // `name` inside the folder.
   std::string Path(std::string_view name) const;
+  // The names in the folder, sorted, the hidden ones (temporary files) included.
+  std::vector<std::string> Names() const;
 
  private:
   std::string path_;
