@@ -15,18 +15,12 @@
 #include "io/stop_meaning.h"
 #include "optim/constraints.h"
 #include "problem_values.h"
-#include "run/catalogue_options.h"
-#include "run/design_plan.h"
-#include "run/design_windings.h"
+#include "run/check.h"
 #include "run/input_names.h"
 #include "run/number_format.h"
-#include "run/report_text.h"
-#include "run/requirements.h"
-#include "run/run_options.h"
-#include "run/search_methods.h"
-#include "run/table_fields.h"
-#include "run/voltages.h"
+#include "run/run_texts.h"
 #include "run/winding_settings.h"
+#include "sinks/report_text.h"
 #include "support/real.h"
 #include "support/stop.h"
 #include "sweep_run.h"
@@ -60,45 +54,75 @@ using Settings = std::vector<std::pair<int, double>>;
 // The thermal law and the build's allowances by name, as --thermal and --set give them.
 using WindingSettings = std::pair<std::string, std::vector<std::pair<std::string, double>>>;
 
-// What a message about a requirement names: the module's keywords.
-constexpr run::RequirementTerms kPythonTerms{"require", "pareto", "voltages=(U1, U2)", false};
+// How the module names the inputs that the engine's messages point to: its keywords.
+constexpr run::RunTerms kPythonTerms{{"require", "pareto", "voltages=(U1, U2)", false}, "material"};
 
-// The requirements of the thorough search, as trafo-batch reads --require.
-void TakeRequirements(run::BatchOptions& options, const std::vector<std::string>& texts) {
-  const std::vector<Quantity> quantities = run::RequirableQuantities(options);
-  for (const std::string& text : texts) {
-    try {
-      options.requirements.push_back(run::ReadRequirement(text, quantities, kPythonTerms));
-    } catch (const run::UsageError& e) {
-      throw py::value_error(e.message);
-    }
-  }
-  if (!options.requirements.empty() && !options.searches[0]->takesRequirements) {
-    throw py::value_error(
-        "require: only the thorough search takes requirements (search=\"thorough\")");
+// A broken rule of the run, in the module's keywords.
+std::string RuleMessage(const run::RunError& error) {
+  using run::Rule;
+  const std::string& subject = error.subject;
+  switch (error.rule) {
+    case Rule::kNoType:
+      return "types: no transformer type";
+    case Rule::kNoCriterion:
+      return "criteria: no criterion";
+    case Rule::kNoProblem:
+    case Rule::kStandardInputTwice:
+      return "problems: no problem";
+    case Rule::kSetAndSwept:
+      return "'" + subject + "' is both set and swept";
+    case Rule::kVoltageAlone:
+      return subject + " without " + (subject == "U1" ? "U2" : "U1") +
+             ": the windings need both voltages, voltages=(U1, U2)";
+    case Rule::kSearchNeedsVoltages:
+      return "search: \"" + subject +
+             "\" designs the transformer as wound and needs voltages=(U1, U2)";
+    case Rule::kFrontWithSweep:
+      return "pareto: a front cannot be drawn along a sweep";
+    case Rule::kFrontByLegacy:
+      return "pareto: a front is drawn by the thorough search, not the legacy one";
+    case Rule::kRequirementsNeedSearch:
+      return "require: the legacy search takes no requirements (search=\"thorough\" or "
+             "\"built\")";
+    case Rule::kCandidatesNeedCores:
+      return "candidates: needs cores=";
+    case Rule::kCoresNeedVoltages:
+      return "cores: needs voltages=(U1, U2): a core is chosen by its windings as built";
+    case Rule::kFrontWithCores:
+      return "pareto: a front cannot be drawn on catalogue cores";
+    case Rule::kCoresWithSearch:
+      return "cores: each core is designed as built; it takes no search";
+    case Rule::kNoCoreOfType:
+      return "cores: no " + subject + " core in the catalogues given";
+    case Rule::kNoDesigns:
+      return "sweep: no designs";
+    case Rule::kTooManyDesigns:
+      return "sweep: more than " + subject + " designs";
+    default:
+      return "the run cannot be designed";
   }
 }
 
 // One run of the engine for problems given by value, with the token that a KeyboardInterrupt of
-// the call sets. It stays whole while its designs are read.
+// the call sets.
 struct ProblemRun {
-  run::BatchOptions options;
+  run::Run record;
+  run::RunTexts texts;
   CancelToken cancel;
-  run::Plan plan;
 
-  ProblemRun() { options.cancel = &cancel; }
+  ProblemRun() = default;
   ProblemRun(const ProblemRun&) = delete;
   ProblemRun& operator=(const ProblemRun&) = delete;
 
   void Add(const ProblemValues& values, std::string file) {
-    options.problems.push_back(
+    record.problems.push_back(
         {std::move(file), ProblemOf(values, TransformerType::kToroidal, Criterion::kVolume)});
   }
   // The voltages of the windings, which no problem holds.
   void Set(const Settings& settings) {
     for (const auto& [input, value] : settings) {
       if (!run::IsVoltageInput(input)) throw py::value_error("not a voltage input");
-      options.overrides.push_back({input, value});
+      record.settings.push_back({input, value});
     }
   }
   // How the windings are built and heated.
@@ -107,10 +131,10 @@ struct ProblemRun {
     if (!law) {
       throw py::value_error("thermal: unknown law '" + winding.first + "' (known: model, surface)");
     }
-    options.winding.thermal = *law;
+    record.winding.thermal = *law;
     for (const auto& [name, value] : winding.second) {
       try {
-        if (!run::SetBuildSetting(options.winding, name, name, run::Shortest(value))) {
+        if (!run::SetBuildSetting(record.winding, name, name, run::Shortest(value))) {
           throw py::value_error("unknown build setting '" + name + "'");
         }
       } catch (const run::UsageError& e) {
@@ -118,22 +142,15 @@ struct ProblemRun {
       }
     }
   }
-  // Plans the designs once everything is given.
+  // Reads the texts and checks the run once everything is given.
   void Finish() {
-    if (options.searches[0]->needsVoltages &&
-        run::RequirableQuantities(options).size() == DesignQuantityTable().size()) {
-      throw py::value_error("search: \"" + std::string(options.searches[0]->name) +
-                            "\" designs the transformer as wound and needs voltages=(U1, U2)");
-    }
     try {
-      run::CheckVoltages(options);
+      run::ReadRunTexts(texts, record, kPythonTerms);
     } catch (const run::UsageError& e) {
       throw py::value_error(e.message);
     }
-    try {
-      plan = run::MakePlan(options);
-    } catch (const run::UsageError& e) {
-      throw py::value_error("sweep: " + e.message);
+    if (const std::vector<run::RunError> errors = run::Check(record); !errors.empty()) {
+      throw py::value_error(RuleMessage(errors[0]));
     }
   }
 };
@@ -149,16 +166,16 @@ StopInfo StopOf(const DesignRecord& r) {
 }
 
 py::bytes ReportCp866(const DesignRecord& r) {
-  return py::bytes(run::Cp866Report(r.outcome));
+  return py::bytes(sinks::Cp866Report(r.outcome));
 }
 
 // The report as trafo-batch writes it in a UTF-8 locale, the windings after the design.
 py::str ReportText(const DesignRecord& r) {
   std::string text;
   {
-    const std::string cp866 = run::LocaleReportCp866(r.outcome);
+    const std::string cp866 = sinks::LocaleReportCp866(r.outcome);
     const Cp866Conversion conversion = OpenCp866Conversion("UTF-8");
-    text = run::Converted(run::LocaleText{&conversion}, cp866);
+    text = sinks::Converted(sinks::LocaleText{&conversion}, cp866);
   }
   return py::str(text);
 }
@@ -171,22 +188,15 @@ DesignRecord DesignOne(const ProblemValues& values, const std::string& file, int
   source->Add(values, file);
   source->Set(settings);
   source->Set(winding);
-  source->options.types = {static_cast<TransformerType>(type)};
-  source->options.criteria = {static_cast<Criterion>(criterion)};
-  source->options.searches = {&SearchNamed(search)};
-  TakeRequirements(source->options, require);
-  source->options.jobs = 1;
-  if (!cores.empty()) {
-    source->options.coreNames = cores;
-    try {
-      run::TakeCatalogues(source->options);
-    } catch (const run::UsageError& e) {
-      throw py::value_error("cores: " + e.message);
-    }
-  }
+  source->record.types = {static_cast<TransformerType>(type)};
+  source->record.criteria = {static_cast<Criterion>(criterion)};
+  source->record.searches = {&SearchNamed(search)};
+  source->texts.require = require;
+  source->record.jobs = 1;
+  source->texts.cores = cores;
   source->Finish();
   DesignRecord record;
-  record.outcome = RunDesign(source->plan, source->cancel);
+  record.outcome = RunDesign(source->record, source->cancel);
   record.source = std::move(source);
   return record;
 }
@@ -221,20 +231,20 @@ py::dict SweepAll(const std::vector<std::pair<ProblemValues, std::string>>& prob
   for (const auto& [values, file] : problems) source.Add(values, file);
   source.Set(settings);
   source.Set(winding);
-  for (const int type : types) source.options.types.push_back(static_cast<TransformerType>(type));
+  for (const int type : types) source.record.types.push_back(static_cast<TransformerType>(type));
   for (const int criterion : criteria) {
-    source.options.criteria.push_back(static_cast<Criterion>(criterion));
+    source.record.criteria.push_back(static_cast<Criterion>(criterion));
   }
   for (const auto& [input, given] : sweeps) {
     run::Sweep sweep = SweepOf(input, given);
     sweep.input = input;
-    source.options.sweeps.push_back(std::move(sweep));
+    source.record.sweeps.push_back(std::move(sweep));
   }
-  source.options.searches = {&SearchNamed(search)};
-  TakeRequirements(source.options, require);
-  source.options.jobs = jobs;
+  source.record.searches = {&SearchNamed(search)};
+  source.texts.require = require;
+  source.record.jobs = jobs;
   source.Finish();
-  return RunSweep(source.plan, source.cancel).Arrays();
+  return RunSweep(source.record, source.cancel).Arrays();
 }
 
 // The trade-off fronts of trafo-batch's --pareto NAME:COUNT, each point a row.
@@ -246,23 +256,16 @@ py::dict FrontAll(const std::vector<std::pair<ProblemValues, std::string>>& prob
   for (const auto& [values, file] : problems) source.Add(values, file);
   source.Set(settings);
   source.Set(winding);
-  for (const int type : types) source.options.types.push_back(static_cast<TransformerType>(type));
+  for (const int type : types) source.record.types.push_back(static_cast<TransformerType>(type));
   for (const int criterion : criteria) {
-    source.options.criteria.push_back(static_cast<Criterion>(criterion));
+    source.record.criteria.push_back(static_cast<Criterion>(criterion));
   }
-  source.options.searches = {&SearchNamed("thorough")};
-  TakeRequirements(source.options, require);
-  try {
-    source.options.pareto = run::ReadFrontRequest(name + ":" + std::to_string(count),
-                                                  run::RequirableQuantities(source.options));
-  } catch (const run::UsageError& e) {
-    std::string message = e.message;
-    if (message.starts_with("--pareto: ")) message.erase(0, 10);
-    throw py::value_error("pareto: " + message);
-  }
-  source.options.jobs = jobs;
+  source.record.searches = {&SearchNamed("thorough")};
+  source.texts.require = require;
+  source.texts.front = name + ":" + std::to_string(count);
+  source.record.jobs = jobs;
   source.Finish();
-  return RunSweep(source.plan, source.cancel).Arrays();
+  return RunSweep(source.record, source.cancel).Arrays();
 }
 
 std::pair<std::optional<ProblemValues>, StopInfo> ReadValues(const std::string& path) {

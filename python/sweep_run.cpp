@@ -9,8 +9,6 @@
 #include <mutex>
 #include <thread>
 
-#include "run/front_rows.h"
-#include "run/ordered_runner.h"
 #include "support/break_flag.h"
 #include "support/stop.h"
 
@@ -21,8 +19,29 @@ namespace {
 // within a few designs' time.
 constexpr std::chrono::milliseconds kSignalLook{10};
 
-// The designs not begun when a run is broken off.
-struct Dropped {};
+// The fields of every row, in the run's order.
+class ColumnSink : public run::Sink {
+ public:
+  explicit ColumnSink(ColumnTable& table) : table_(table) {}
+  void Take(const run::CaseResult& result) override {
+    for (const run::Outcome& outcome : result.outcomes) table_.Append(run::FieldValues(outcome));
+  }
+
+ private:
+  ColumnTable& table_;
+};
+
+// The first row of a run of one design.
+class OutcomeSink : public run::Sink {
+ public:
+  explicit OutcomeSink(run::Outcome& outcome) : outcome_(outcome) {}
+  void Take(const run::CaseResult& result) override {
+    if (!result.outcomes.empty()) outcome_ = result.outcomes.front();
+  }
+
+ private:
+  run::Outcome& outcome_;
+};
 
 // A break of the designs that Python did not raise itself is Python's KeyboardInterrupt too.
 [[noreturn]] void ThrowAsKeyboardInterrupt() {
@@ -87,38 +106,20 @@ void RememberMainThread() {
       py::module_::import("threading").attr("main_thread")().attr("ident").cast<unsigned long>();
 }
 
-ColumnTable RunSweep(const run::Plan& plan, CancelToken& cancel) {
+ColumnTable RunSweep(const run::Run& record, CancelToken& cancel) {
   ColumnTable table;
-  std::atomic<bool> dropping{false};
+  ColumnSink sink(table);
   std::mutex mutex;
   std::condition_variable ended;
   bool done = false;
   std::exception_ptr error;
   bool interrupted = false;
+  run::Summary summary;
   {
     py::gil_scoped_release release;
     std::thread driver([&] {
       try {
-        // A case gives one row, or with a front the rows of its points.
-        using Rows = std::vector<std::vector<run::FieldValue>>;
-        run::RunInOrder<Rows>(
-            plan.count, plan.options->jobs,
-            [&](long long i) {
-              if (dropping.load(std::memory_order_relaxed)) throw Dropped{};
-              Rows rows;
-              if (plan.options->pareto) {
-                for (const run::Outcome& point :
-                     run::FrontRowsOf(run::CaseAt(plan, i), *plan.options->pareto).outcomes) {
-                  rows.push_back(run::FieldValues(point));
-                }
-              } else {
-                rows.push_back(run::FieldValues(run::Compute(run::CaseAt(plan, i))));
-              }
-              return rows;
-            },
-            [&](Rows& rows) {
-              for (const auto& row : rows) table.Append(row);
-            });
+        summary = run::Execute(record, sink, cancel);
       } catch (...) {
         error = std::current_exception();
       }
@@ -134,8 +135,7 @@ ColumnTable RunSweep(const run::Plan& plan, CancelToken& cancel) {
       py::gil_scoped_acquire acquire;
       if (PyErr_CheckSignals() != 0) {
         interrupted = true;
-        dropping = true;
-        Cancel(cancel);  // the designs under way end at once too
+        Cancel(cancel);  // no design is begun after it, and those under way end at once
         break;
       }
     }
@@ -143,32 +143,25 @@ ColumnTable RunSweep(const run::Plan& plan, CancelToken& cancel) {
   }
   // The handler's exception is still pending on this thread.
   if (interrupted) throw py::error_already_set();
-  if (error) {
-    try {
-      std::rethrow_exception(error);
-    } catch (const BreakRequest&) {
-      ThrowAsKeyboardInterrupt();
-    }
-  }
+  if (error) std::rethrow_exception(error);
+  if (summary.cancelled) ThrowAsKeyboardInterrupt();
   return table;
 }
 
-run::Outcome RunDesign(const run::Plan& plan, CancelToken& cancel) {
+run::Outcome RunDesign(const run::Run& record, CancelToken& cancel) {
+  run::Outcome outcome;
+  OutcomeSink sink(outcome);
   if (!InMainThread()) {
     // Nothing cancels the design of another thread: Ctrl-C is the main thread's.
     py::gil_scoped_release release;
-    return run::Compute(run::CaseAt(plan, 0));
+    run::Execute(record, sink, cancel);
+    return outcome;
   }
   bool broken = false;
-  run::Outcome outcome;
   {
     const InterruptWatch watch(cancel);
-    try {
-      py::gil_scoped_release release;
-      outcome = run::Compute(run::CaseAt(plan, 0));
-    } catch (const BreakRequest&) {
-      broken = true;
-    }
+    py::gil_scoped_release release;
+    broken = run::Execute(record, sink, cancel).cancelled;
   }
   if (broken) {
     if (PyErr_CheckSignals() != 0) throw py::error_already_set();

@@ -58,5 +58,5 @@ def test_cores_give_trafo_batchs_core(batch, data_file):
             continue
         assert same_cell(cell, getattr(d, name)), name
     assert d.core_holds and d.search == "cores"
-    with pytest.raises(ValueError, match="--cores needs --voltages"):
+    with pytest.raises(ValueError, match="cores: needs voltages="):
         trafo.design(problem, cores="ei")

@@ -1,4 +1,4 @@
-// One run of trafo-batch: the designs of the options, written in their format.
+// One run of trafo-batch: the designs of the request, written in their format.
 #pragma once
 
 #include "batch/command_line.h"
@@ -6,8 +6,7 @@
 namespace trafo::batch {
 
 // Designs and writes everything; returns the exit status: 0, the stop code of the first design
-// that stopped, 64 for too many designs, 74 when an output cannot be written. Messages go to the
-// standard error.
-int RunBatch(const BatchOptions& options);
+// that stopped, 74 when an output cannot be written. Messages go to the standard error.
+int RunBatch(const BatchRequest& request);
 
 }  // namespace trafo::batch

@@ -11,9 +11,6 @@
 #include <string_view>
 #include <thread>
 
-#include "run/catalogue_options.h"
-#include "run/chart_values.h"
-#include "run/design_windings.h"
 #include "run/input_names.h"
 #include "run/name_hints.h"
 #include "run/number_format.h"
@@ -88,15 +85,15 @@ std::string RequirableNamesHelp() {
 }
 
 void TakeType(const std::string& shown, const std::string& value, TakenOptions& t) {
-  t.options.types = ReadChoices(shown, value, kTypes);
+  t.request.run.types = ReadChoices(shown, value, kTypes);
 }
 
 void TakeCriterion(const std::string& shown, const std::string& value, TakenOptions& t) {
-  t.options.criteria = ReadChoices(shown, value, kCriteria);
+  t.request.run.criteria = ReadChoices(shown, value, kCriteria);
 }
 
 void TakeSet(const std::string& shown, const std::string& value, TakenOptions& t) {
-  BatchOptions& o = t.options;
+  Run& o = t.request.run;
   const std::size_t equals = value.find('=');
   if (equals != std::string::npos &&
       SetBuildSetting(o.winding, shown, std::string_view(value).substr(0, equals),
@@ -107,26 +104,26 @@ void TakeSet(const std::string& shown, const std::string& value, TakenOptions& t
   const double number = ReadNumber(shown + " " + std::string(InputNameOf(input).name), text);
   // A structured binding cannot be captured by every compiler the project builds with.
   const auto same = [name = input](const Override& e) { return e.input == name; };
-  std::erase_if(o.overrides, same);
-  o.overrides.push_back({input, number});
+  std::erase_if(o.settings, same);
+  o.settings.push_back({input, number});
 }
 
 void TakeSweep(const std::string& shown, const std::string& value, TakenOptions& t) {
   const auto [input, text] = NameAndText(shown, value);
-  for (const Sweep& earlier : t.options.sweeps) {
+  for (const Sweep& earlier : t.request.run.sweeps) {
     if (earlier.input == input) {
       Fail(shown + ": '" + std::string(InputNameOf(input).name) + "' swept twice");
     }
   }
-  Sweep sweep = ReadSweep(std::string(InputNameOf(input).name), text);
+  Sweep sweep = ReadSweep(shown + " " + std::string(InputNameOf(input).name), text);
   sweep.input = input;
-  t.options.sweeps.push_back(std::move(sweep));
+  t.request.run.sweeps.push_back(std::move(sweep));
 }
 
 void TakeFormat(const std::string& shown, const std::string& value, TakenOptions& t) {
   const std::vector<Format> formats = ReadChoices(shown, value, kFormats);
   if (formats.size() != 1) Fail(shown + ": one format only");
-  t.options.format = formats[0];
+  t.request.format = formats[0];
 }
 
 // Kept until the format is known.
@@ -138,17 +135,17 @@ void TakeEncoding(const std::string& shown, const std::string& value, TakenOptio
 }
 
 void TakeVoltages(const std::string& shown, const std::string& value, TakenOptions& t) {
-  SetVoltages(t.options, shown, value);
+  SetVoltages(t.request.run, shown, value);
 }
 
 void TakeThermal(const std::string& shown, const std::string& value, TakenOptions& t) {
   const std::optional<ThermalLaw> law = FindThermalLaw(value);
   if (!law) Fail(shown + ": unknown law '" + Escaped(value) + "' (known: model, surface)");
-  t.options.winding.thermal = *law;
+  t.request.run.winding.thermal = *law;
 }
 
 void TakeSearch(const std::string& shown, const std::string& value, TakenOptions& t) {
-  BatchOptions& o = t.options;
+  Run& o = t.request.run;
   o.searches.clear();
   for (const std::string& part : SplitCommas(value)) {
     const SearchMethod* method = FindSearchMethod(part);
@@ -164,27 +161,27 @@ void TakeSearch(const std::string& shown, const std::string& value, TakenOptions
 }
 
 void TakeRequire(const std::string&, const std::string& value, TakenOptions& t) {
-  t.options.requireTexts.push_back(value);
+  t.texts.require.push_back(value);
 }
 
 void TakePareto(const std::string&, const std::string& value, TakenOptions& t) {
-  t.options.paretoText = value;
+  t.texts.front = value;
 }
 
 void TakeMaterial(const std::string& shown, const std::string& value, TakenOptions& t) {
   if (value.empty()) Fail(shown + " needs a material's name");
-  t.options.materialName = value;
+  t.texts.material = value;
 }
 
 void TakeMaterials(const std::string& shown, const std::string& value, TakenOptions& t) {
   if (value.empty()) Fail(shown + " needs a file name");
-  t.options.materialFiles.push_back(value);
+  t.texts.materialFiles.push_back(value);
 }
 
 void TakeCores(const std::string& shown, const std::string& value, TakenOptions& t) {
   for (const std::string& part : SplitCommas(value)) {
     if (part.empty()) Fail(shown + ": an empty catalogue name in '" + Escaped(value) + "'");
-    t.options.coreNames.push_back(part);
+    t.texts.cores.push_back(part);
   }
 }
 
@@ -193,26 +190,26 @@ void TakeCandidates(const std::string& shown, const std::string& value, TakenOpt
   if (!count || *count > 1000) {
     Fail(shown + ": '" + Escaped(value) + "' is not a count from 1 to 1000");
   }
-  t.options.candidates = static_cast<int>(*count);
+  t.request.run.candidates = static_cast<int>(*count);
 }
 
 void TakeOutput(const std::string& shown, const std::string& value, TakenOptions& t) {
   if (value.empty()) Fail(shown + " needs a file name");
-  t.options.output = value == "-" ? "" : value;
+  t.request.output = value == "-" ? "" : value;
 }
 
 void TakePlot(const std::string& shown, const std::string& value, TakenOptions& t) {
   if (value.empty() || value == "-") Fail(shown + " needs a file name");
   if (!ChartFileNameFits(value)) Fail(shown + ": the chart is SVG; give a name ending in .svg");
-  t.options.plot = value;
+  t.request.plot = value;
 }
 
 void TakePlotY(const std::string&, const std::string& value, TakenOptions& t) {
-  t.options.plotY = SplitCommas(value);
+  t.request.chart.plotted = SplitCommas(value);
 }
 
 void TakePlotLog(const std::string&, const std::string&, TakenOptions& t) {
-  t.options.plotLog = true;
+  t.request.chart.log = true;
 }
 
 void TakeJobs(const std::string& shown, const std::string& value, TakenOptions& t) {
@@ -221,15 +218,15 @@ void TakeJobs(const std::string& shown, const std::string& value, TakenOptions& 
     Fail(shown + ": '" + Escaped(value) + "' is not a number of jobs from 1 to " +
          std::to_string(kMaxJobs));
   }
-  t.options.jobs = static_cast<int>(*jobs);
+  t.request.run.jobs = static_cast<int>(*jobs);
 }
 
 void TakeHelp(const std::string&, const std::string&, TakenOptions& t) {
-  t.options.help = true;
+  t.request.help = true;
 }
 
 void TakeVersion(const std::string&, const std::string&, TakenOptions& t) {
-  t.options.version = true;
+  t.request.version = true;
 }
 
 // Every option, in the order of --help.
@@ -398,86 +395,103 @@ Tokens Tokenise(const std::vector<std::string>& args) {
   return tokens;
 }
 
-// --require and --pareto: the thorough search alone takes requirements, and a front is drawn
-// for each design rather than along a sweep.
-void CheckRequirements(BatchOptions& o) {
-  const std::vector<Quantity> quantities = RequirableQuantities(o);
-  for (const std::string& text : o.requireTexts) {
-    o.requirements.push_back(ReadRequirement(text, quantities));
-  }
-  if (o.paretoText) o.pareto = ReadFrontRequest(*o.paretoText, quantities);
-  bool legacy = false;  // a method of the list that takes no requirements
-  for (const SearchMethod* method : o.searches) {
-    legacy = legacy || !method->takesRequirements;
-    if (method->needsVoltages && RequirableQuantities(o).size() == DesignQuantityTable().size()) {
-      Fail("--search " + std::string(method->name) +
-           " designs the transformer as wound and needs --voltages U1:U2");
-    }
-  }
-  if (o.pareto) {
-    if (!o.sweeps.empty()) Fail("--pareto cannot be combined with --sweep");
-    if (o.searchGiven && legacy)
-      Fail("--pareto designs by the thorough search, not the legacy one");
-    // A front of designs as built where built is the one search asked for.
-    if (!(o.searches.size() == 1 && o.searches[0]->name == "built")) {
-      o.searches = {FindSearchMethod("thorough")};
-    }
-  } else if (!o.requirements.empty() && legacy && o.coreNames.empty()) {
-    Fail("--require needs --search thorough or built: the legacy search takes no requirements");
-  }
-}
+// How the command line names the inputs that the engine's messages point to.
+constexpr RunTerms kTerms{{"--require", "--pareto", "--voltages", true}, "--material"};
 
 // What no single option can judge: the options together.
-void CrossCheck(BatchOptions& o, const std::string& encoding) {
-  if (o.types.empty()) Fail("no transformer type: give -t shell, -t toroid or both");
-  if (o.criteria.empty()) Fail("no criterion: give -c mass, -c volume or both");
-  if (o.files.empty()) Fail("no data file (- reads the standard input)");
-  int standardInputs = 0;
-  for (const std::string& file : o.files) standardInputs += file == "-" ? 1 : 0;
-  if (standardInputs > 1) Fail("the standard input (-) can be read only once");
-  for (const Override& set : o.overrides) {
-    for (const Sweep& sweep : o.sweeps) {
-      if (set.input == sweep.input) {
-        // In steps: g++ 12 at -O3 warns falsely (-Wrestrict) on the one expression.
-        std::string message(InputNameOf(set.input).name);
-        Fail("'" + message.append("' is both set and swept"));
-      }
-    }
+void CrossCheck(TakenOptions& t) {
+  BatchRequest& r = t.request;
+  if (t.encoding == "cp866") {
+    if (r.format != Format::kReport) Fail("--encoding applies to the report format only");
+    r.cp866 = true;
   }
-  CheckVoltages(o);
-  if (encoding == "cp866") {
-    if (o.format != Format::kReport) Fail("--encoding applies to the report format only");
-    o.cp866 = true;
+  ReadRunTexts(t.texts, r.run, kTerms);
+  if (const std::vector<RunError> errors = Check(r.run); !errors.empty()) {
+    Fail(RuleMessage(errors[0]));
   }
-  CheckRequirements(o);
-  TakeCatalogues(o);
-  if (!o.plot.empty()) {
-    if (o.cores.empty() && o.sweeps.size() != 1 && !o.pareto) {
-      Fail("--plot needs exactly one --sweep or --pareto");
-    }
-    if (o.plot == o.output) Fail("--plot and --output name the same file");
-  } else if (!o.plotY.empty() || o.plotLog) {
-    Fail(std::string(o.plotY.empty() ? "--plot-log" : "--plot-y") + " needs --plot FILE.svg");
+  if (!r.plot.empty()) {
+    if (const std::optional<RunError> error = CheckChart(r.run)) Fail(RuleMessage(*error));
+    if (r.plot == r.output) Fail("--plot and --output name the same file");
+  } else if (!r.chart.plotted.empty() || r.chart.log) {
+    Fail(std::string(r.chart.plotted.empty() ? "--plot-log" : "--plot-y") +
+         " needs --plot FILE.svg");
   }
-  CheckPlottedNames(o);
-  DesignCount(o);
+  if (const std::optional<RunError> error = sinks::CheckChartRequest(r.chart, r.run)) {
+    Fail(RuleMessage(*error));
+  }
 }
 
 }  // namespace
 
-BatchOptions ParseCommandLine(const std::vector<std::string>& args) {
+std::string RuleMessage(const RunError& error) {
+  const std::string& subject = error.subject;
+  switch (error.rule) {
+    case Rule::kNoType:
+      return "no transformer type: give -t shell, -t toroid or both";
+    case Rule::kNoCriterion:
+      return "no criterion: give -c mass, -c volume or both";
+    case Rule::kNoProblem:
+      return "no data file (- reads the standard input)";
+    case Rule::kStandardInputTwice:
+      return "the standard input (-) can be read only once";
+    case Rule::kSetAndSwept:
+      return "'" + subject + "' is both set and swept";
+    case Rule::kVoltageAlone:
+      return subject + " without " + (subject == "U1" ? "U2" : "U1") +
+             ": the windings need both voltages (--voltages U1:U2)";
+    case Rule::kSearchNeedsVoltages:
+      return "--search " + subject + " designs the transformer as wound and needs --voltages U1:U2";
+    case Rule::kFrontWithSweep:
+      return "--pareto cannot be combined with --sweep";
+    case Rule::kFrontByLegacy:
+      return "--pareto designs by the thorough search, not the legacy one";
+    case Rule::kRequirementsNeedSearch:
+      return "--require needs --search thorough or built: the legacy search takes no requirements";
+    case Rule::kCandidatesNeedCores:
+      return "--candidates needs --cores";
+    case Rule::kCoresNeedVoltages:
+      return "--cores needs --voltages: a core is chosen by its windings as built";
+    case Rule::kFrontWithCores:
+      return "--pareto cannot be combined with --cores";
+    case Rule::kCoresWithSearch:
+      return "--cores designs each core as built; it takes no --search";
+    case Rule::kNoCoreOfType:
+      return "--cores: no " + subject + " core in the catalogues given";
+    case Rule::kNoDesigns:
+      return "no designs";
+    case Rule::kTooManyDesigns:
+      return "more than " + subject + " designs";
+    case Rule::kChartNeedsSweepOrFront:
+      return "--plot needs exactly one --sweep or --pareto";
+    case Rule::kCoreChartNeedsOneDesign:
+      return "--plot of a catalogue run needs a single design (one file, type and criterion, no "
+             "sweep)";
+    case Rule::kPlotTooMany:
+      return "--plot-y: two quantities at most, left and right";
+    case Rule::kPlotNotNumeric:
+      return "--plot-y: '" + Escaped(subject) +
+             "' is not a numeric field (known: " + sinks::PlottableNames() + ")";
+    case Rule::kPlotNeedsVoltages:
+      return "--plot-y: " + subject + " is a figure of the windings: give --voltages U1:U2";
+    case Rule::kPlotTwice:
+      return "--plot-y: '" + subject + "' given twice";
+  }
+  return "the run cannot be designed";
+}
+
+BatchRequest ParseCommandLine(const std::vector<std::string>& args) {
   Tokens tokens = Tokenise(args);
-  BatchOptions o;
+  TakenOptions taken;
+  Run& o = taken.request.run;
   o.jobs = ProcessorCount();
   o.searches = {FindSearchMethod("legacy")};
-  o.files = std::move(tokens.files);
-  TakenOptions taken{std::move(o), ""};
+  for (std::string& file : tokens.files) o.problems.push_back({std::move(file), std::nullopt});
   for (const GivenOption& given : tokens.options) {
     given.form->apply(given.shown, given.value, taken);
   }
   if (tokens.fault) throw *tokens.fault;
-  if (!taken.options.help && !taken.options.version) CrossCheck(taken.options, taken.encoding);
-  return std::move(taken.options);
+  if (!taken.request.help && !taken.request.version) CrossCheck(taken);
+  return std::move(taken.request);
 }
 
 std::span<const OptionForm> OptionTable() {

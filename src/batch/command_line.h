@@ -7,20 +7,42 @@
 #include <string_view>
 #include <vector>
 
-#include "run/run_options.h"
+#include "run/check.h"
+#include "run/run.h"
+#include "run/run_texts.h"
+#include "sinks/chart_sink.h"
 
 namespace trafo::batch {
 
 // The command line speaks in the engine's terms.
 using namespace trafo::run;
 
-// The options of `args` (the arguments after the program's name). Throws UsageError, whose
-// message writes the user's text with its control characters escaped.
-BatchOptions ParseCommandLine(const std::vector<std::string>& args);
+enum class Format { kReport, kCsv, kJson };
 
-// The options as they are being taken: --encoding waits until the format is known.
+// What the command line asks: the run, and how and where it is shown.
+struct BatchRequest {
+  Run run;
+  Format format = Format::kReport;
+  bool cp866 = false;          // the report in code page 866 with CR LF, as trafo writes it
+  std::string output;          // empty: the standard output
+  std::string plot;            // empty: no chart
+  sinks::ChartRequest chart;   // --plot-y and --plot-log
+  bool help = false;
+  bool version = false;
+};
+
+// The request of `args` (the arguments after the program's name). Throws UsageError, whose
+// message writes the user's text with its control characters escaped.
+BatchRequest ParseCommandLine(const std::vector<std::string>& args);
+
+// A broken rule of the run, in the command line's words.
+std::string RuleMessage(const RunError& error);
+
+// The request as it is being taken: the texts read once the rest is known, and --encoding, which
+// waits until the format is known.
 struct TakenOptions {
-  BatchOptions options;
+  BatchRequest request;
+  RunTexts texts;
   std::string encoding;
 };
 

@@ -14,7 +14,7 @@
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  trafo::batch::BatchOptions options;
+  trafo::batch::BatchRequest options;
   try {
     options = trafo::batch::ParseCommandLine(args);
   } catch (const trafo::batch::UsageError& e) {

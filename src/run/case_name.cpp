@@ -43,4 +43,10 @@ std::string CaseName(const CaseParts& parts, const CaseStyle& style) {
   return name;
 }
 
+std::string DesignTitle(const Outcome& outcome) {
+  std::string title = CaseName(PartsOf(outcome.c), {FileForm::kEscaped, ": ", ", "});
+  if (!outcome.limit.empty()) title += ", " + outcome.limit;
+  return title;
+}
+
 }  // namespace trafo::run

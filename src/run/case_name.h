@@ -36,4 +36,8 @@ CaseParts PartsOf(const DesignCase& c);
 
 std::string CaseName(const CaseParts& parts, const CaseStyle& style);
 
+// The line that names a design among several: "FILE: TYPE, CRITERION[, NAME=VALUE...]" and a
+// front point's bound, without its line end. The file name is escaped for a terminal.
+std::string DesignTitle(const Outcome& outcome);
+
 }  // namespace trafo::run

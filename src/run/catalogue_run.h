@@ -1,5 +1,4 @@
-// A design of a catalogue run (--cores): the core chosen, its rows and its lines for standard
-// error.
+// A design on catalogue cores: the core chosen, its rows and its lines for standard error.
 #pragma once
 
 #include "run/case_result.h"
@@ -10,6 +9,6 @@ namespace trafo::run {
 // core that holds, with --candidates N one row for each of the next N that hold; a note on the
 // next smaller core that does not hold and why (every smaller one with --candidates), and one
 // comparing the choice with the free design of the box.
-CaseResult CoreChoiceCase(DesignCase c, const BatchOptions& o);
+CaseResult CoreChoiceCase(DesignCase c, const Run& o);
 
 }  // namespace trafo::run

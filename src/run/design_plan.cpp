@@ -4,40 +4,45 @@
 
 namespace trafo::run {
 
-Plan MakePlan(const BatchOptions& options) {
-  Plan plan;
-  plan.options = &options;
-  plan.count = DesignCount(options);
+Problem ProblemOfRun(const Run& run, Problem problem) {
+  if (run.material) ApplyMaterial(*run.material, problem);
+  for (const Override& set : run.settings) {
+    if (!IsVoltageInput(set.input)) InputAt(problem, set.input) = set.value;
+  }
+  return problem;
+}
 
-  for (const std::string& name : options.files) {
-    DataSet set;
-    set.name = name;
-    try {
-      ReadDataFile(set.problem, name == "-" ? std::string_view() : std::string_view(name),
-                   kDataFileBlankLimit);
-    } catch (const RuntimeStop& stop) {
-      set.readStop = stop;
-      if (const StopContext* context = ContextOfStop(stop)) set.readContext = *context;
+Plan MakePlan(const Run& run, const CancelToken& cancel) {
+  Plan plan;
+  plan.run = &run;
+  plan.searches = PlannedSearches(run);
+  plan.count = DesignCount(run);
+  plan.cancel = &cancel;
+  plan.data.reserve(run.problems.size());
+  for (const ProblemSource& source : run.problems) {
+    auto read = std::make_shared<DataSet>();
+    DataSet& set = *read;
+    set.name = source.name;
+    if (source.given) {
+      set.problem = *source.given;
+    } else {
+      try {
+        const std::string& name = source.name;
+        ReadDataFile(set.problem, name == "-" ? std::string_view() : std::string_view(name),
+                     kDataFileBlankLimit);
+      } catch (const RuntimeStop& stop) {
+        set.readStop = stop;
+        if (const StopContext* context = ContextOfStop(stop)) set.readContext = *context;
+      }
     }
-    plan.data.push_back(std::move(set));
-  }
-  for (const GivenProblem& given : options.problems) {
-    DataSet set;
-    set.name = given.name;
-    set.problem = given.problem;
-    plan.data.push_back(std::move(set));
-  }
-  for (DataSet& set : plan.data) {
-    if (options.material) ApplyMaterial(*options.material, set.problem);
-    for (const Override& o : options.overrides) {
-      if (!IsVoltageInput(o.input)) InputAt(set.problem, o.input) = o.value;
-    }
+    set.problem = ProblemOfRun(run, set.problem);
+    plan.data.push_back(std::move(read));
   }
   return plan;
 }
 
 DesignCase CaseAt(const Plan& plan, long long index) {
-  const BatchOptions& o = *plan.options;
+  const Run& o = *plan.run;
   DesignCase c;
   c.index = index;
   // The index in mixed radix, the last sweep least significant.
@@ -48,8 +53,8 @@ DesignCase CaseAt(const Plan& plan, long long index) {
     c.swept[s] = {o.sweeps[s].input, o.sweeps[s].ValueAt(rest % n)};
     rest /= n;
   }
-  const long long searches = static_cast<long long>(o.searches.size());
-  const SearchMethod* search = o.searches[static_cast<std::size_t>(rest % searches)];
+  const long long searches = static_cast<long long>(plan.searches.size());
+  const SearchMethod* search = plan.searches[static_cast<std::size_t>(rest % searches)];
   rest /= searches;
   const long long criteria = static_cast<long long>(o.criteria.size());
   const long long types = static_cast<long long>(o.types.size());
@@ -57,9 +62,9 @@ DesignCase CaseAt(const Plan& plan, long long index) {
   rest /= criteria;
   const TransformerType type = o.types[static_cast<std::size_t>(rest % types)];
   rest /= types;
-  c.data = &plan.data[static_cast<std::size_t>(rest)];
+  c.data = plan.data[static_cast<std::size_t>(rest)];
   c.search = search;
-  c.cancel = o.cancel != nullptr ? o.cancel : &ProcessBreakToken();
+  c.cancel = plan.cancel;
 
   c.problem = c.data->problem;
   c.problem.type = type;
@@ -69,7 +74,7 @@ DesignCase CaseAt(const Plan& plan, long long index) {
   }
   // A file that was not read knows only what the command line gives.
   c.known.fill(!c.data->readStop);
-  for (const Override& set : o.overrides) {
+  for (const Override& set : o.settings) {
     if (!IsVoltageInput(set.input)) c.known[set.input] = true;
   }
   for (const Sweep& sweep : o.sweeps) {

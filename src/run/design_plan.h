@@ -17,7 +17,7 @@
 #include "optim/design_transformer.h"
 #include "optim/thorough_search.h"
 #include "run/input_names.h"
-#include "run/run_options.h"
+#include "run/run.h"
 #include "run/voltages.h"
 #include "support/stop.h"
 #include "support/stop_context.h"
@@ -34,15 +34,19 @@ struct DataSet {
 };
 
 struct Plan {
-  const BatchOptions* options = nullptr;
-  std::vector<DataSet> data;
-  long long count = 0;  // designs in all
+  const Run* run = nullptr;
+  // One for each problem of the run, in its order; shared with the cases, whose rows a front-end
+  // may keep after the run.
+  std::vector<std::shared_ptr<const DataSet>> data;
+  std::vector<const SearchMethod*> searches;  // PlannedSearches of the run
+  long long count = 0;                        // designs in all
+  const CancelToken* cancel = nullptr;        // the run's; never null
 };
 
 // One design to compute.
 struct DesignCase {
   long long index = 0;
-  const DataSet* data = nullptr;
+  std::shared_ptr<const DataSet> data;
   const SearchMethod* search = nullptr;
   const CancelToken* cancel = nullptr;    // the run's; never null
   Problem problem;                        // type, criterion and swept values filled in
@@ -50,12 +54,12 @@ struct DesignCase {
   std::array<bool, kInputCount> known{};  // inputs whose values are known (all, unless unread)
   std::optional<Voltages> voltages;       // given: the design's windings are designed too
   WindingOptions winding;                 // how they are built and heated
-  // --cores: the catalogues' cores the case is designed on (null for a free design), and how
-  // many of the best that hold the choice keeps.
+  // The catalogues' cores the case is designed on (null for a free design), and how many of the
+  // best that hold the choice keeps.
   const std::vector<CatalogueCore>* cores = nullptr;
   int keep = 1;
 
-  // --require: the thorough search meets these (a figure of the windings at the case's voltages).
+  // The requirements the search meets (a figure of the windings at the case's voltages).
   std::vector<Constraint> requirements;
 };
 
@@ -69,18 +73,23 @@ struct Outcome {
   // How a design under requirements meets them; the trade-off front the design is a point of
   // ("data.txt shell mass kpd") and that point's bound on the front's quantity ("kpd>=0.95").
   std::optional<ConstrainedDesign> constrained;
-  std::string unbuilt;  // --search built: what its design breaks ("fit, overheat as built")
+  std::string unbuilt;  // the built search: what its design breaks ("fit, overheat as built")
   std::string front;
   std::string limit;
 
-  // With --cores: the choice among the catalogues' cores this row comes from, and its core there.
+  // On catalogue cores: the choice among the catalogues' cores this row comes from, and its core there.
   std::shared_ptr<const CoreChoice> choice;
   int core = -1;
 };
 
-// Reads the data files (on the calling thread, in order; the standard input once). Throws
-// UsageError when the run would exceed kMaxDesigns.
-Plan MakePlan(const BatchOptions& options);
+// Reads the data files (on the calling thread, in order; the standard input once) and gives each
+// problem the material's figures, then the run's settings. The run has passed Check; `cancel`
+// ends its designs.
+Plan MakePlan(const Run& run, const CancelToken& cancel);
+
+// The problem as the run designs it: the material's figures in place of its own, then the run's
+// settings (the voltages aside, which no problem holds).
+Problem ProblemOfRun(const Run& run, Problem problem);
 
 DesignCase CaseAt(const Plan& plan, long long index);
 

@@ -31,10 +31,10 @@ std::vector<Quantity> WoundQuantityTable(double U1, double U2, const WindingOpti
 // input of the requirements, that of the front, the one that gives the voltages, and whether the
 // text came through a shell (where an unquoted < or > is a redirection).
 struct RequirementTerms {
-  std::string_view require = "--require";
-  std::string_view pareto = "--pareto";
-  std::string_view voltages = "--voltages";
-  bool shell = true;
+  std::string_view require;
+  std::string_view pareto;
+  std::string_view voltages;
+  bool shell = false;
 };
 
 // The names a requirement takes, blank-separated: those of every design (b j x ... pk_share), or
@@ -45,11 +45,11 @@ std::string RequirableNames(bool windings);
 // naming the quantity and `terms`' inputs: a name of the windings that `quantities` lacks is said
 // to need the voltages; a bound outside the figure's possible range is refused with that range.
 Constraint ReadRequirement(const std::string& text, std::span<const Quantity> quantities,
-                           const RequirementTerms& terms = {});
+                           const RequirementTerms& terms);
 
 // A front's text NAME or NAME:COUNT, COUNT at least 2. Throws UsageError.
 FrontRequest ReadFrontRequest(const std::string& text, std::span<const Quantity> quantities,
-                              const RequirementTerms& terms = {});
+                              const RequirementTerms& terms);
 
 // The texts of `constraints` as given, blank-separated.
 std::string RequirementsText(std::span<const Constraint> constraints);

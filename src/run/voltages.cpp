@@ -1,6 +1,5 @@
 #include "run/voltages.h"
 
-#include <algorithm>
 #include <optional>
 
 #include "run/input_names.h"
@@ -8,17 +7,8 @@
 #include "text/escaped.h"
 
 namespace trafo::run {
-namespace {
 
-bool Given(const BatchOptions& o, int input) {
-  return std::ranges::any_of(o.overrides,
-                             [input](const Override& s) { return s.input == input; }) ||
-         std::ranges::any_of(o.sweeps, [input](const Sweep& s) { return s.input == input; });
-}
-
-}  // namespace
-
-void SetVoltages(BatchOptions& o, const std::string& option, const std::string& text) {
+void SetVoltages(Run& run, const std::string& option, const std::string& text) {
   const std::size_t colon = text.find(':');
   if (colon == std::string::npos || text.find(':', colon + 1) != std::string::npos) {
     throw UsageError{option + ": '" + Escaped(text) + "' is not U1:U2"};
@@ -31,19 +21,9 @@ void SetVoltages(BatchOptions& o, const std::string& option, const std::string& 
       throw UsageError{option + " " + std::string(InputNameOf(input).name) + ": '" +
                        Escaped(parts[k]) + "' is not a number"};
     }
-    std::erase_if(o.overrides, [input](const Override& s) { return s.input == input; });
-    o.overrides.push_back({input, *value});
+    std::erase_if(run.settings, [input](const Override& s) { return s.input == input; });
+    run.settings.push_back({input, *value});
   }
-}
-
-void CheckVoltages(const BatchOptions& o) {
-  const bool u1 = Given(o, kU1Input);
-  const bool u2 = Given(o, kU2Input);
-  if (u1 == u2) return;
-  const std::string given(InputNameOf(u1 ? kU1Input : kU2Input).name);
-  const std::string missing(InputNameOf(u1 ? kU2Input : kU1Input).name);
-  throw UsageError{given + " without " + missing +
-                   ": the windings need both voltages (--voltages U1:U2)"};
 }
 
 }  // namespace trafo::run

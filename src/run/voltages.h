@@ -1,10 +1,9 @@
-// The voltages of the windings on the command line: --voltages U1:U2, or U1 and U2 set or swept
-// as any input.
+// The voltages of the windings: a text U1:U2, or U1 and U2 set or swept as any input.
 #pragma once
 
 #include <string>
 
-#include "run/run_options.h"
+#include "run/run.h"
 
 namespace trafo::run {
 
@@ -14,12 +13,8 @@ struct Voltages {
   double U2 = 0;
 };
 
-// --voltages U1:U2: sets U1 and U2 as --set U1=... --set U2=... would. Throws UsageError, naming
-// `option`, for a text that is not two numbers joined by a colon.
-void SetVoltages(BatchOptions& options, const std::string& option, const std::string& text);
-
-// Windings need both voltages: throws UsageError when one is given (set or swept) without the
-// other.
-void CheckVoltages(const BatchOptions& options);
+// U1:U2: sets U1 and U2 as two settings would. Throws UsageError, naming `what` (how the
+// front-end names the input), for a text that is not two numbers joined by a colon.
+void SetVoltages(Run& run, const std::string& what, const std::string& text);
 
 }  // namespace trafo::run

@@ -1,6 +1,6 @@
 #include "run/winding_settings.h"
 
-#include "run/run_options.h"
+#include "run/run.h"
 #include "run/usage_error.h"
 
 namespace trafo::run {

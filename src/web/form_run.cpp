@@ -5,31 +5,24 @@
 #include <string_view>
 #include <utility>
 
-#include "chart/front_chart.h"
-#include "chart/sweep_chart.h"
 #include "io/catalogue_tables.h"
 #include "io/data_file.h"
 #include "io/design_warnings.h"
 #include "io/stop_meaning.h"
 #include "io/winding_report.h"
-#include "optim/constraints.h"
 #include "run/case_name.h"
-#include "run/catalogue_options.h"
-#include "run/chart_values.h"
-#include "run/design_plan.h"
-#include "run/design_windings.h"
+#include "run/check.h"
+#include "run/execute.h"
 #include "run/input_names.h"
 #include "run/number_format.h"
-#include "run/ordered_runner.h"
-#include "run/report_text.h"
-#include "run/requirements.h"
 #include "run/run_notes.h"
-#include "run/search_methods.h"
+#include "run/run_texts.h"
 #include "run/table_fields.h"
-#include "run/table_text.h"
-#include "run/trade_off_run.h"
-#include "run/usage_error.h"
 #include "run/voltages.h"
+#include "sinks/chart_sink.h"
+#include "sinks/notes_sink.h"
+#include "sinks/report_text.h"
+#include "sinks/text_sinks.h"
 #include "support/stop.h"
 #include "support/stop_context.h"
 #include "text/charset.h"
@@ -41,7 +34,8 @@
 namespace trafo::web {
 namespace {
 
-using run::BatchOptions;
+using run::Rule;
+using run::Run;
 using run::UsageError;
 
 [[noreturn]] void Fail(std::string message) {
@@ -101,16 +95,74 @@ std::string FileNameOf(const std::string& given) {
   return name.empty() ? "data.txt" : name;
 }
 
-void ReadVoltages(const Form& form, BatchOptions& o) {
+// How the page names the inputs that the engine's messages point to.
+constexpr run::RunTerms kTerms{{"requirements", "front", "the voltages U1 and U2", false},
+                               "material"};
+
+// A broken rule of the run, in the page's words.
+std::string RuleMessage(const run::RunError& error) {
+  const std::string& subject = error.subject;
+  switch (error.rule) {
+    case Rule::kNoType:
+      return "no transformer type: choose shell, toroid or both";
+    case Rule::kNoCriterion:
+      return "no criterion: choose mass, volume or both";
+    case Rule::kNoProblem:
+    case Rule::kStandardInputTwice:
+      return "no data file";
+    case Rule::kSetAndSwept:
+      return "'" + subject + "' is both set and swept";
+    case Rule::kVoltageAlone:
+      return subject + " without " + (subject == "U1" ? "U2" : "U1") +
+             ": the windings need both voltages U1 and U2";
+    case Rule::kSearchNeedsVoltages:
+      return "the " + subject +
+             " search designs the transformer as wound and needs the voltages U1 and U2";
+    case Rule::kFrontWithSweep:
+      return "a front cannot be combined with a sweep";
+    case Rule::kFrontByLegacy:
+      return "a front is drawn by the thorough search, not the legacy one";
+    case Rule::kRequirementsNeedSearch:
+      return "requirements need the thorough or the built search: the legacy search takes none";
+    case Rule::kCandidatesNeedCores:
+      return "candidates need a catalogue of cores";
+    case Rule::kCoresNeedVoltages:
+      return "a catalogue's cores need the voltages U1 and U2: a core is chosen by its windings "
+             "as built";
+    case Rule::kFrontWithCores:
+      return "a front cannot be combined with a catalogue's cores";
+    case Rule::kCoresWithSearch:
+      return "a catalogue's cores are designed as built; they take no search";
+    case Rule::kNoCoreOfType:
+      return "cores: no " + subject + " core in the catalogues chosen";
+    case Rule::kNoDesigns:
+      return "no designs";
+    case Rule::kTooManyDesigns:
+      return "more than " + subject + " designs";
+    case Rule::kChartNeedsSweepOrFront:
+      return "a chart needs a sweep, a front or a catalogue's cores";
+    case Rule::kCoreChartNeedsOneDesign:
+      return "the chart of a catalogue's cores needs a single design (one type and criterion, no "
+             "sweep)";
+    case Rule::kPlotTooMany:
+    case Rule::kPlotNotNumeric:
+    case Rule::kPlotNeedsVoltages:
+    case Rule::kPlotTwice:
+      return "chart: '" + Escaped(subject) + "' cannot be plotted";
+  }
+  return "the form cannot be designed";
+}
+
+void ReadVoltages(const Form& form, Run& o) {
   for (const int input : {run::kU1Input, run::kU2Input}) {
     const std::string_view name = run::InputNameOf(input).name;
     if (form.Value(std::string(name)).empty()) continue;
-    o.overrides.push_back({input, NumberField(form, name)});
+    o.settings.push_back({input, NumberField(form, name)});
   }
 }
 
-void ReadVariation(const Form& form, FormRun& run) {
-  BatchOptions& o = run.options;
+void ReadVariation(const Form& form, FormRun& run, run::RunTexts& texts) {
+  Run& o = run.record;
   const std::string vary = form.Value("vary");
   if (vary.empty() || vary == "none") return;
   if (vary == "sweep") {
@@ -118,25 +170,25 @@ void ReadVariation(const Form& form, FormRun& run) {
     const std::optional<int> input = run::FindInput(name);
     if (!input) Fail("sweep: unknown name '" + Escaped(name) + "'");
     try {
-      run::Sweep sweep = run::ReadSweep(name, form.Value("sweep_values"));
+      run::Sweep sweep = run::ReadSweep("sweep " + name, form.Value("sweep_values"));
       sweep.input = *input;
       o.sweeps.push_back(std::move(sweep));
     } catch (const UsageError& e) {
       Fail(e.message);
     }
     // The swept voltage takes the place of the field's.
-    std::erase_if(o.overrides, [&input](const run::Override& set) { return set.input == *input; });
+    std::erase_if(o.settings, [&input](const run::Override& set) { return set.input == *input; });
     return;
   }
   if (vary != "front") Fail("vary: unknown value '" + Escaped(vary) + "'");
-  o.paretoText = form.Value("pareto");
-  if (o.paretoText->empty()) Fail("front: no quantity (NAME or NAME:COUNT)");
+  texts.front = form.Value("pareto");
+  if (texts.front->empty()) Fail("front: no quantity (NAME or NAME:COUNT)");
 }
 
-// The material and the core catalogues, as trafo-batch reads --material and --cores: only the
-// shipped tables, so that no request names a file of the server's disk.
-void ReadCatalogues(const Form& form, BatchOptions& o) {
-  o.materialName = form.Value("material");
+// The material and the core catalogues: only the shipped tables, so that no request names a file
+// of the server's disk.
+void ReadCatalogues(const Form& form, Run& o, run::RunTexts& texts) {
+  texts.material = form.Value("material");
   const std::string shipped = ", " + ShippedCatalogueNames() + ",";
   for (const std::string& name : form.Values("cores")) {
     if (name.empty() || name.find(',') != std::string::npos ||
@@ -144,15 +196,14 @@ void ReadCatalogues(const Form& form, BatchOptions& o) {
       Fail("cores: unknown catalogue '" + Escaped(name) + "' (known: " + ShippedCatalogueNames() +
            ")");
     }
-    o.coreNames.push_back(name);
+    texts.cores.push_back(name);
   }
   // A catalogue's cores are designed as built, whatever the search says.
-  if (!o.coreNames.empty()) o.searchGiven = false;
-  run::TakeCatalogues(o);
+  if (!texts.cores.empty()) o.searchGiven = false;
 }
 
-// Requirements and the front, read as trafo-batch reads --require and --pareto.
-void ReadRequirements(const Form& form, BatchOptions& o) {
+// The requirements, a line each.
+void ReadRequirements(const Form& form, run::RunTexts& texts) {
   const std::string text = form.Value("require");
   std::size_t from = 0;
   while (from <= text.size()) {
@@ -161,21 +212,8 @@ void ReadRequirements(const Form& form, BatchOptions& o) {
     std::string line = text.substr(from, end - from);
     line.erase(0, line.find_first_not_of(" \t"));
     line.erase(line.find_last_not_of(" \t") + 1);
-    if (!line.empty()) o.requireTexts.push_back(line);
+    if (!line.empty()) texts.require.push_back(line);
     from = end + 1;
-  }
-  const std::vector<Quantity> quantities = run::RequirableQuantities(o);
-  for (const std::string& t : o.requireTexts)
-    o.requirements.push_back(run::ReadRequirement(t, quantities));
-  if (o.paretoText) {
-    o.pareto = run::ReadFrontRequest(*o.paretoText, quantities);
-    o.searches = {run::FindSearchMethod("thorough")};  // a front is drawn by the thorough search
-  } else if (!o.requirements.empty() && !o.searches[0]->takesRequirements && o.coreNames.empty()) {
-    Fail("requirements need the thorough or the built search: the legacy search takes none");
-  }
-  if (o.searches[0]->needsVoltages && quantities.size() == DesignQuantityTable().size()) {
-    Fail("the " + std::string(o.searches[0]->name) +
-         " search designs the transformer as wound and needs the voltages U1 and U2");
   }
 }
 
@@ -206,14 +244,29 @@ ShownDesign ShownOf(const run::Outcome& outcome, bool several) {
     return s;
   }
   if (!outcome.design) return s;
-  s.reportCp866 = run::Cp866Report(outcome);
+  s.reportCp866 = sinks::Cp866Report(outcome);
   s.warningsCp866 = DesignWarnings(outcome.c.problem, *outcome.design);
   if (outcome.windings) s.windingsCp866 = WindingReport(*outcome.windings);
   return s;
 }
 
-// Why a run ends early: its client, its time or the server said so.
-struct Cancelled {};
+// The designs as the page shows them: the first kShownDesigns rows.
+class PageSink : public run::Sink {
+ public:
+  explicit PageSink(RunAnswer& answer) : answer_(answer) {}
+  void Begin(const run::Plan& plan) override { several_ = plan.count > 1 || plan.run->front; }
+  void Take(const run::CaseResult& result) override {
+    for (const run::Outcome& outcome : result.outcomes) {
+      if (answer_.shown.size() < std::size_t(kShownDesigns)) {
+        answer_.shown.push_back(ShownOf(outcome, several_));
+      }
+    }
+  }
+
+ private:
+  RunAnswer& answer_;
+  bool several_ = false;
+};
 
 }  // namespace
 
@@ -252,8 +305,8 @@ FormRun ReadFormRun(const Form& form) {
   FormRun run;
   run.fileName = FileNameOf(form.Value("name"));
   run.problem = ReadFormProblem(form);
-  BatchOptions& o = run.options;
-  o.files = {run.fileName};
+  Run& o = run.record;
+  o.problems = {{run.fileName, run.problem}};
   o.types = Choices(form, "type", kTypes, "no transformer type: choose shell, toroid or both");
   o.criteria = Choices(form, "criterion", kCriteria, "no criterion: choose mass, volume or both");
   const std::string search = form.Value("search").empty() ? "legacy" : form.Value("search");
@@ -264,17 +317,23 @@ FormRun ReadFormRun(const Form& form) {
          ")");
   }
   o.searchGiven = true;
+  run::RunTexts texts;
   try {
     ReadVoltages(form, o);
-    ReadVariation(form, run);
-    run::CheckVoltages(o);
-    ReadRequirements(form, o);
-    ReadCatalogues(form, o);
-    run.designs = run::DesignCount(o);
+    ReadVariation(form, run, texts);
+    ReadRequirements(form, texts);
+    ReadCatalogues(form, o, texts);
+    // The page's front is the thorough search's, whichever search is chosen.
+    if (texts.front) o.searches = {run::FindSearchMethod("thorough")};
+    run::ReadRunTexts(texts, o, kTerms);
   } catch (const UsageError& e) {
     Fail(e.message);
   }
-  const long long points = o.pareto ? o.pareto->count : 1;
+  if (const std::vector<run::RunError> errors = run::Check(o); !errors.empty()) {
+    Fail(RuleMessage(errors[0]));
+  }
+  run.designs = run::DesignCount(o);
+  const long long points = o.front ? o.front->count : 1;
   if (run.designs > kMaxRequestDesigns / points) {
     Fail("more than " + std::to_string(kMaxRequestDesigns) +
          " designs in one request: ask for fewer values or points");
@@ -283,112 +342,54 @@ FormRun ReadFormRun(const Form& form) {
   return run;
 }
 
-RunAnswer RunForm(const FormRun& run, Output output, int jobs, const CancelToken& cancel) {
-  BatchOptions o = run.options;
+std::string ChartFault(const FormRun& run) {
+  const std::optional<run::RunError> error = run::CheckChart(run.record);
+  return error ? RuleMessage(*error) : std::string();
+}
+
+RunAnswer RunForm(const FormRun& form, Output output, int jobs, const CancelToken& cancel) {
+  Run o = form.record;
   o.jobs = jobs;
-  o.cancel = &cancel;
-  o.cp866 = output == Output::kReportCp866;
-  run::Plan plan;
-  plan.options = &o;
-  plan.count = run::DesignCount(o);
-  run::DataSet data;
-  data.name = run.fileName;
-  data.problem = run.problem;
-  if (o.material) ApplyMaterial(*o.material, data.problem);
-  plan.data.push_back(std::move(data));
-
   RunAnswer answer;
-  const bool cores = !o.cores.empty();
   const bool charted = (output == Output::kPage || output == Output::kChart) &&
-                       (cores ? plan.count == 1 : o.pareto || o.sweeps.size() == 1);
-  if (charted && cores) o.plot = "chart.svg";  // asks the catalogue's design for its chart
-  chart::Chart sweepChart;
-  chart::FrontChart fronts;
-  if (charted && o.pareto) fronts = run::FrontChartFrame(plan);
-  if (charted && !o.pareto && !cores) sweepChart = run::SweepChartFrame(plan);
-  const long long perSeries =
-      plan.count / static_cast<long long>(sweepChart.series.empty() ? 1 : sweepChart.series.size());
-  const bool several = plan.count > 1 || o.pareto;
+                       run::ChartOf(o) != run::ChartKind::kNone;
   const Cp866Conversion utf8 = output == Output::kReport ? OpenCp866Conversion("UTF-8") : nullptr;
-  const run::LocaleText locale{&utf8};
-
-  if (output == Output::kCsv) answer.bytes = run::CsvHeader();
-  if (output == Output::kJson) answer.bytes = "[\n";
-  run::RunNotes notes;
-  long long index = 0;
-  try {
-    run::RunInOrder<std::optional<run::CaseResult>>(
-        plan.count, jobs,
-        [&](long long i) -> std::optional<run::CaseResult> {
-          if (IsCancelled(cancel)) return std::nullopt;
-          return run::ComputeCase(plan, i);
-        },
-        [&](std::optional<run::CaseResult>& result) {
-          if (!result || IsCancelled(cancel)) throw Cancelled{};
-          for (std::string& note : result->notes) answer.notes.push_back(std::move(note));
-          if (result->cores) fronts = std::move(*result->cores);
-          if (result->line && !fronts.lines.empty()) {
-            chart::FrontLine& line = fronts.lines[static_cast<std::size_t>(index)];
-            line.points = std::move(result->line->points);
-            line.legacy = result->line->legacy;
-          }
-          for (const run::Outcome& outcome : result->outcomes) {
-            switch (output) {
-              case Output::kPage:
-                if (answer.designs < kShownDesigns)
-                  answer.shown.push_back(ShownOf(outcome, several));
-                break;
-              case Output::kCsv:
-                answer.bytes += run::CsvRow(outcome);
-                break;
-              case Output::kJson:
-                answer.bytes += (answer.designs > 0 ? ",\n" : "") + run::JsonObject(outcome);
-                break;
-              case Output::kReport:
-                if (several) answer.bytes += run::DesignTitle(outcome) + "\n";
-                answer.bytes += run::Converted(locale, run::LocaleReportCp866(outcome));
-                break;
-              case Output::kReportCp866:
-                if (several) answer.bytes += run::DesignTitle(outcome) + "\r\n";
-                answer.bytes += run::Cp866Report(outcome);
-                break;
-              case Output::kChart:
-                break;
-            }
-            const run::DesignNote note = run::NoteOf(outcome);
-            if (std::string line = run::TakeNote(notes, note); !line.empty()) {
-              answer.notes.push_back(std::move(line));
-            }
-            if (!sweepChart.series.empty()) {
-              chart::ChartPoint point;
-              if (!outcome.c.swept.empty()) point.x = outcome.c.swept[0].value;
-              if (outcome.design) {
-                point.finished = true;
-                const run::PlotValues values = run::PlotValuesOf(o, outcome);
-                point.left = values.left;
-                point.right = values.right;
-                point.overheated = values.overheated;
-              }
-              point.stop = outcome.stop ? outcome.stop->code : 0;
-              chart::AddChartPoint(sweepChart.series[static_cast<std::size_t>(index / perSeries)],
-                                   point, sweepChart.xLo, sweepChart.xHi);
-            }
-            ++answer.designs;
-          }
-          ++index;
-        });
-  } catch (const Cancelled&) {
-    answer.cancelled = true;
-    return answer;
-  } catch (const BreakRequest&) {
+  const sinks::WriteText write = [&answer](std::string_view text) { answer.bytes += text; };
+  sinks::CsvSink csv(write);
+  sinks::JsonSink json(write);
+  sinks::ReportSink report(write, output == Output::kReportCp866, sinks::LocaleText{&utf8});
+  PageSink page(answer);
+  sinks::NotesSink notes([&answer](const std::string& line) { answer.notes.push_back(line); });
+  sinks::ChartSink chart({});
+  std::vector<run::Sink*> sinks = {&notes};
+  switch (output) {
+    case Output::kPage:
+      sinks.push_back(&page);
+      break;
+    case Output::kCsv:
+      sinks.push_back(&csv);
+      break;
+    case Output::kJson:
+      sinks.push_back(&json);
+      break;
+    case Output::kReport:
+    case Output::kReportCp866:
+      sinks.push_back(&report);
+      break;
+    case Output::kChart:
+      break;
+  }
+  if (charted) sinks.push_back(&chart);
+  run::TeeSink all(std::move(sinks));
+  const run::Summary summary = run::Execute(o, all, cancel);
+  answer.designs = summary.rows;
+  if (summary.cancelled) {
     answer.cancelled = true;
     return answer;
   }
-  if (output == Output::kJson) answer.bytes += "\n]\n";
-  if (charted)
-    answer.chart = o.pareto || cores ? chart::SvgFrontChart(fronts) : chart::SvgChart(sweepChart);
+  if (charted) answer.chart = chart.Svg();
   if (output == Output::kChart) answer.bytes = answer.chart;
-  if (const std::string line = run::SummaryLine(notes); !line.empty()) answer.notes.push_back(line);
+  if (const std::string line = notes.SummaryLine(); !line.empty()) answer.notes.push_back(line);
   return answer;
 }
 
@@ -415,9 +416,7 @@ std::vector<std::string> CatalogueNames() {
 }
 
 Problem DesignedProblem(const FormRun& run) {
-  Problem problem = run.problem;
-  if (run.options.material) ApplyMaterial(*run.options.material, problem);
-  return problem;
+  return run::ProblemOfRun(run.record, run.problem);
 }
 
 std::string DataFileBytes(const Problem& problem) {

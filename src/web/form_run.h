@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "model/records.h"
-#include "run/run_options.h"
+#include "run/run.h"
 #include "support/cancel_token.h"
 #include "web/form.h"
 
@@ -40,10 +40,13 @@ Form DefaultForm();
 struct FormRun {
   std::string fileName;  // the data file's name in the outputs
   Problem problem;
-  run::BatchOptions options;
+  run::Run record;        // the form's problem under fileName, and what to design of it
   long long designs = 0;  // a front's points counted each
 };
 FormRun ReadFormRun(const Form& form);
+
+// Why the run cannot be charted, in the page's words; empty where it can.
+std::string ChartFault(const FormRun& run);
 
 enum class Output { kPage, kCsv, kJson, kReport, kReportCp866, kChart };
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "io/data_file.h"
-#include "run/run_options.h"
+#include "run/run.h"
 #include "support/cancel_token.h"
 #include "support/exit_codes.h"
 #include "web/form_run.h"
@@ -167,15 +167,8 @@ struct Site {
     if (known == std::end(kOutputs)) throw FormError{"action: unknown value '" + action + "'"};
     const Output output = known->second;
     const FormRun run = ReadFormRun(view.form);
-    const bool catalogue = !run.options.cores.empty();
-    if (output == Output::kChart && run.options.sweeps.empty() && !run.options.pareto &&
-        !catalogue) {
-      throw FormError{"a chart needs a sweep, a front or a catalogue's cores"};
-    }
-    if (output == Output::kChart && catalogue && run.designs != 1) {
-      throw FormError{
-          "the chart of a catalogue's cores needs a single design (one type and criterion, no "
-          "sweep)"};
+    if (output == Output::kChart) {
+      if (const std::string fault = ChartFault(run); !fault.empty()) throw FormError{fault};
     }
     const RunningSlot slot(slots);
     if (!slot.held) return Refuse(res, 503, "the server is busy designing; try again in a moment");
@@ -214,7 +207,7 @@ struct Site {
     switch (output) {
       case Output::kPage:
         // The form shows what was designed: the material's figures where one was chosen.
-        if (run.options.material) SetFormProblem(view.form, DesignedProblem(run));
+        if (run.record.material) SetFormProblem(view.form, DesignedProblem(run));
         view.answer = &answer;
         return ShowPage(res, view, 200);
       case Output::kCsv:

@@ -11,7 +11,7 @@
 
 #include "batch/command_line.h"
 #include "run/ordered_runner.h"
-#include "run/table_text.h"
+#include "sinks/table_text.h"
 
 namespace trafo::batch {
 namespace {
@@ -39,12 +39,12 @@ TEST(SweepValues, IncludeBothEndsEvenlySpaced) {
 }
 
 TEST(Json, StringsEscapeWhatJsonForbidsAndMendBrokenUtf8) {
-  EXPECT_EQ(JsonString("a\"b\\c"), "\"a\\\"b\\\\c\"");
-  EXPECT_EQ(JsonString("tab\there\r\n"), "\"tab\\u0009here\\u000d\\u000a\"");
-  EXPECT_EQ(JsonString("Трансформатор.txt"), "\"Трансформатор.txt\"");
+  EXPECT_EQ(sinks::JsonString("a\"b\\c"), "\"a\\\"b\\\\c\"");
+  EXPECT_EQ(sinks::JsonString("tab\there\r\n"), "\"tab\\u0009here\\u000d\\u000a\"");
+  EXPECT_EQ(sinks::JsonString("Трансформатор.txt"), "\"Трансформатор.txt\"");
   // A file name in code page 866 is not UTF-8: its bytes become replacement characters.
-  EXPECT_EQ(JsonString("\x92\xe0.txt"), "\"\\ufffd\\ufffd.txt\"");
-  EXPECT_EQ(JsonString("\xed\xa0\x80"), "\"\\ufffd\\ufffd\\ufffd\"");  // a surrogate
+  EXPECT_EQ(sinks::JsonString("\x92\xe0.txt"), "\"\\ufffd\\ufffd.txt\"");
+  EXPECT_EQ(sinks::JsonString("\xed\xa0\x80"), "\"\\ufffd\\ufffd\\ufffd\"");  // a surrogate
 }
 
 TEST(RunInOrder, DeliversInOrderWithABoundedNumberInFlight) {

@@ -139,7 +139,7 @@ TEST_F(BatchCatalogue, ReportNamesTheCoreAndCandidatesFollowHeavier) {
   EXPECT_NE(report.out.find("Магнитопровод из каталога"), std::string::npos);
   EXPECT_NE(report.out.find("Магнитопровод EI"), std::string::npos);
   EXPECT_NE(report.out.find("Габарит: длина="), std::string::npos);
-  EXPECT_NE(report.err.find("times the mass of the free design of --search"), std::string::npos);
+  EXPECT_NE(report.err.find("times the mass of the free design of the built search"), std::string::npos);
 
   std::vector<std::string> more = Command({"shell", "ei", ""}, "ei");
   more.insert(more.end() - 1, {"--candidates", "3"});

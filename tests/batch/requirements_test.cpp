@@ -113,7 +113,7 @@ TEST_F(BatchProgram, RequiredDesignsAreTheConstrainedThoroughDesigns) {
     std::string given;
     for (const std::string& text : require) {
       args.insert(args.end(), {"--require", text});
-      constraints.push_back(ReadRequirement(text, DesignQuantityTable()));
+      constraints.push_back(ReadRequirement(text, DesignQuantityTable(), {}));
       given += (given.empty() ? "" : " ") + text;
     }
     args.push_back("data.txt");
@@ -261,8 +261,8 @@ TEST_F(BatchProgram, WoundQuantitiesAreTheWindingsFiguresOfTheDesign) {
   EXPECT_EQ(value("kpd"), d.q.kpd.value);
   EXPECT_TRUE(named("kpd_built").higherIsBetter);
 
-  EXPECT_THROW(ReadRequirement("N1>=100", DesignQuantityTable()), UsageError);
-  const Constraint built = ReadRequirement("t_built<=45", table);
+  EXPECT_THROW(ReadRequirement("N1>=100", DesignQuantityTable(), {}), UsageError);
+  const Constraint built = ReadRequirement("t_built<=45", table, {});
   const ConstrainedDesign cooler = DesignThorough(problem, std::vector<Constraint>{built});
   EXPECT_TRUE(cooler.constraintsMet);
   const Windings cw = DesignWindings(problem, cooler.design.point, cooler.design.q, 230, 12);

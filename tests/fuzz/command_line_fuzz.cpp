@@ -18,9 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   try {
-    const trafo::batch::BatchOptions options = trafo::batch::ParseCommandLine(args);
+    const trafo::batch::BatchRequest options = trafo::batch::ParseCommandLine(args);
     // The designs it asks for are within the limit, and each swept value can be made.
-    for (const trafo::batch::Sweep& sweep : options.sweeps) {
+    for (const trafo::batch::Sweep& sweep : options.run.sweeps) {
       if (sweep.Count() < 1) __builtin_trap();
       sweep.ValueAt(sweep.Count() - 1);
     }

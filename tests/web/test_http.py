@@ -174,7 +174,7 @@ BAD_FORMS = [
     ({"action": "svg"}, "a chart needs a sweep, a front or a catalogue", "nothing to chart"),
     ({"action": "launch"}, "action: unknown value", "an unknown button"),
     ({"cores": "/etc/passwd", "U1": "230", "U2": "12"}, "cores: unknown catalogue", "no file of the disk"),
-    ({"cores": "ei"}, "needs --voltages", "a catalogue needs the voltages"),
+    ({"cores": "ei"}, "need the voltages U1 and U2", "a catalogue needs the voltages"),
     ({"material": "unobtainium"}, "unknown material", "an unknown material"),
     ({"search": "built"}, "needs the voltages U1 and U2", "the built search winds"),
 ]
@@ -184,7 +184,10 @@ BAD_FORMS = [
 def test_a_bad_form_is_said_on_the_page(server, changes, message, reason):
     answer = post(server, form(**dict({"action": "design"}, **changes)))
     assert answer.status == 400, reason
-    assert message in answer.text, answer.text[answer.text.find('id="error"'):][:300]
+    said = answer.text[answer.text.find('id="error"'):][:300]
+    assert message in answer.text, said
+    # The page speaks of its fields; it has no command-line options to name.
+    assert " --" not in said and "'--" not in said, said
     # The page comes back with the values as given, to be mended.
     if "Ko" in changes:
         assert Inputs(answer.text).values["Ko"] == changes["Ko"]

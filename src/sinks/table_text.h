@@ -7,7 +7,9 @@
 
 #include "run/design_plan.h"
 
-namespace trafo::run {
+namespace trafo::sinks {
+
+using run::Outcome;
 
 // The header line of the field names.
 std::string CsvHeader();
@@ -21,4 +23,4 @@ std::string JsonObject(const Outcome& outcome);
 // UTF-8 become U+FFFD.
 std::string JsonString(std::string_view bytes);
 
-}  // namespace trafo::run
+}  // namespace trafo::sinks

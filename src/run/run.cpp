@@ -1,4 +1,4 @@
-#include "run/run_options.h"
+#include "run/run.h"
 
 #include <sched.h>
 
@@ -62,8 +62,7 @@ double Sweep::ValueAt(long long k) const {
   return InRealRange(std::lerp(from, to, t));
 }
 
-Sweep ReadSweep(const std::string& name, const std::string& text) {
-  const std::string what = "--sweep " + name;
+Sweep ReadSweep(const std::string& what, const std::string& text) {
   Sweep sweep;
   const std::size_t colon = text.find(':');
   if (colon == std::string::npos) {
@@ -86,20 +85,26 @@ Sweep ReadSweep(const std::string& name, const std::string& text) {
   return sweep;
 }
 
-long long DesignCount(const BatchOptions& o) {
+std::vector<const SearchMethod*> PlannedSearches(const Run& run) {
+  if (!run.front || (run.searches.size() == 1 && run.searches[0]->name == "built")) {
+    return run.searches;
+  }
+  return {FindSearchMethod("thorough")};
+}
+
+long long DesignCount(const Run& run) {
   long long count = 1;
   const auto times = [&count](long long factor) {
-    if (factor == 0) Fail("no designs");
-    if (factor > kMaxDesigns / count) {
-      Fail("more than " + std::to_string(kMaxDesigns) + " designs");
-    }
-    count *= factor;
+    if (count <= 0) return;
+    if (factor == 0) count = 0;
+    else if (factor > kMaxDesigns / count) count = -1;
+    else count *= factor;
   };
-  times(static_cast<long long>(o.types.size()));
-  times(static_cast<long long>(o.criteria.size()));
-  times(static_cast<long long>(o.searches.size()));
-  for (const Sweep& sweep : o.sweeps) times(sweep.Count());
-  times(static_cast<long long>(o.files.size() + o.problems.size()));
+  times(static_cast<long long>(run.types.size()));
+  times(static_cast<long long>(run.criteria.size()));
+  times(static_cast<long long>(PlannedSearches(run).size()));
+  for (const Sweep& sweep : run.sweeps) times(sweep.Count());
+  times(static_cast<long long>(run.problems.size()));
   return count;
 }
 

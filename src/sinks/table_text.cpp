@@ -1,4 +1,4 @@
-#include "run/table_text.h"
+#include "sinks/table_text.h"
 
 #include <cstdio>
 
@@ -6,7 +6,10 @@
 #include "run/table_fields.h"
 #include "text/utf8.h"
 
-namespace trafo::run {
+namespace trafo::sinks {
+
+using namespace trafo::run;
+
 namespace {
 
 std::string CsvField(std::string_view text) {
@@ -102,4 +105,4 @@ std::string JsonObject(const Outcome& outcome) {
   return object + '}';
 }
 
-}  // namespace trafo::run
+}  // namespace trafo::sinks

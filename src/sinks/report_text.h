@@ -6,11 +6,9 @@
 #include "run/design_plan.h"
 #include "text/charset.h"
 
-namespace trafo::run {
+namespace trafo::sinks {
 
-// The line that names a design among several: "FILE: TYPE, CRITERION[, NAME=VALUE...]", without
-// its line end. The file name keeps its bytes.
-std::string DesignTitle(const Outcome& outcome);
+using run::Outcome;
 
 // The report of the design in code page 866 with CR LF, exactly as trafo writes its report file,
 // or the stop line "Runtime error NNN at XXXX:YYYY." with CR LF.
@@ -27,4 +25,4 @@ struct LocaleText {
 };
 std::string Converted(const LocaleText& locale, const std::string& cp866);
 
-}  // namespace trafo::run
+}  // namespace trafo::sinks

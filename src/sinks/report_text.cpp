@@ -1,4 +1,4 @@
-#include "run/report_text.h"
+#include "sinks/report_text.h"
 
 #include "io/core_report.h"
 #include "io/design_warnings.h"
@@ -11,7 +11,10 @@
 #include "text/charset.h"
 #include "text/text_out.h"
 
-namespace trafo::run {
+namespace trafo::sinks {
+
+using namespace trafo::run;
+
 namespace {
 
 // The winding section that follows a design's report (code page 866, CR LF), and for a design on
@@ -26,12 +29,6 @@ std::string WindingSectionCp866(const Outcome& outcome) {
 }
 
 }  // namespace
-
-std::string DesignTitle(const Outcome& outcome) {
-  std::string title = CaseName(PartsOf(outcome.c), {FileForm::kEscaped, ": ", ", "});
-  if (!outcome.limit.empty()) title += ", " + outcome.limit;
-  return title;
-}
 
 std::string Cp866Report(const Outcome& outcome) {
   if (outcome.stop) return StopMessage(*outcome.stop);
@@ -60,4 +57,4 @@ std::string Converted(const LocaleText& locale, const std::string& cp866) {
   return lines;
 }
 
-}  // namespace trafo::run
+}  // namespace trafo::sinks

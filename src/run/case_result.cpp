@@ -1,0 +1,70 @@
+#include "run/case_result.h"
+
+#include <cstdio>
+
+#include "optim/design_transformer.h"
+#include "run/case_name.h"
+#include "run/catalogue_run.h"
+#include "run/front_rows.h"
+#include "run/requirements.h"
+#include "text/escaped.h"
+
+namespace trafo::run {
+namespace {
+
+// A design under requirements that none of the points found meets is said so, with how far it
+// misses them.
+void NoteBrokenRequirements(const Outcome& outcome, std::vector<std::string>& notes) {
+  if (!outcome.constrained || outcome.constrained->constraintsMet) return;
+  char sum[32];
+  std::snprintf(sum, sizeof sum, "%.4g", outcome.constrained->violation);
+  if (!outcome.unbuilt.empty()) {
+    notes.push_back(DesignTitle(outcome) + ": no buildable design found (" + outcome.unbuilt +
+                    "); the one given misses least (sum of relative violations " + sum + ")");
+    return;
+  }
+  notes.push_back(DesignTitle(outcome) + ": no design found meets " +
+                  Escaped(RequirementsText(outcome.c.requirements)) +
+                  "; the one given misses them least (sum of relative violations " + sum + ")");
+}
+
+// The front of the case, with the legacy design of the same problem beside it where it has one.
+CaseResult FrontOf(const Run& run, DesignCase c) {
+  CaseResult result;
+  result.front = true;
+  if (!c.data->readStop) {
+    try {
+      Outcome legacy;
+      legacy.design = DesignTransformer(c.problem);
+      legacy.c = c;
+      result.legacy = std::move(legacy);
+    } catch (const RuntimeStop&) {
+      // The legacy design has no mark where it stops; the front stands on its own.
+    }
+  }
+  FrontRows rows = FrontRowsOf(std::move(c), *run.front);
+  if (rows.stopped) result.legacy.reset();
+  result.outcomes = std::move(rows.outcomes);
+  result.frontValues = std::move(rows.values);
+  result.notes.push_back(std::move(rows.note));
+  return result;
+}
+
+}  // namespace
+
+CaseResult ComputeCase(const Plan& plan, long long index) {
+  const Run& run = *plan.run;
+  CaseResult result;
+  if (run.front) {
+    result = FrontOf(run, CaseAt(plan, index));
+  } else if (!run.cores.empty()) {
+    result = CoreChoiceCase(CaseAt(plan, index), run);
+  } else {
+    result.outcomes.push_back(Compute(CaseAt(plan, index)));
+    NoteBrokenRequirements(result.outcomes.back(), result.notes);
+  }
+  result.index = index;
+  return result;
+}
+
+}  // namespace trafo::run
