@@ -17,9 +17,8 @@
 #include "problem_values.h"
 #include "run/check.h"
 #include "run/input_names.h"
-#include "run/number_format.h"
+#include "text/number_text.h"
 #include "run/run_texts.h"
-#include "run/winding_settings.h"
 #include "sinks/report_text.h"
 #include "support/real.h"
 #include "support/stop.h"
@@ -134,7 +133,7 @@ struct ProblemRun {
     record.winding.thermal = *law;
     for (const auto& [name, value] : winding.second) {
       try {
-        if (!run::SetBuildSetting(record.winding, name, name, run::Shortest(value))) {
+        if (!run::SetBuildSetting(record.winding, name, name, Shortest(value))) {
           throw py::value_error("unknown build setting '" + name + "'");
         }
       } catch (const run::UsageError& e) {

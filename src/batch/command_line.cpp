@@ -1,5 +1,4 @@
 #include "batch/command_line.h"
-#include "run/winding_settings.h"
 
 #include <sched.h>
 
@@ -13,9 +12,8 @@
 
 #include "run/input_names.h"
 #include "run/name_hints.h"
-#include "run/number_format.h"
+#include "text/number_text.h"
 #include "run/requirements.h"
-#include "run/voltages.h"
 #include "support/real.h"
 #include "text/escaped.h"
 

@@ -1,7 +1,7 @@
 #include "run/case_name.h"
 
 #include "run/input_names.h"
-#include "run/number_format.h"
+#include "text/number_text.h"
 #include "run/search_methods.h"
 #include "run/table_fields.h"
 #include "text/escaped.h"

@@ -18,7 +18,7 @@
 #include "optim/thorough_search.h"
 #include "run/input_names.h"
 #include "run/run.h"
-#include "run/voltages.h"
+#include "run/design_windings.h"
 #include "support/stop.h"
 #include "support/stop_context.h"
 

@@ -8,9 +8,14 @@
 #include "model/windings.h"
 #include "optim/constraints.h"
 #include "run/run.h"
-#include "run/voltages.h"
 
 namespace trafo::run {
+
+// The primary and secondary rms voltage of a design's windings, V.
+struct Voltages {
+  double U1 = 0;
+  double U2 = 0;
+};
 
 // The voltages of a design of the run, from the options and the values swept for it; nothing
 // when the run gives none.

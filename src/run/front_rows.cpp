@@ -6,7 +6,7 @@
 #include "optim/trade_off_front.h"
 #include "run/case_name.h"
 #include "run/design_windings.h"
-#include "run/number_format.h"
+#include "text/number_text.h"
 #include "run/table_fields.h"
 #include "text/escaped.h"
 

@@ -80,19 +80,6 @@ struct Run {
   int jobs = 1;  // designs computed at once
 };
 
-// The parts of a comma list, empty ones included.
-std::vector<std::string> SplitCommas(const std::string& text);
-
-// The number of `text`; throws UsageError naming `what` when it is none.
-double ReadNumber(const std::string& what, const std::string& text);
-
-// A positive whole number in decimal digits.
-std::optional<long> ReadCount(std::string_view text);
-
-// The sweep of a text FROM:TO:COUNT or V1,V2,... (its input left 0); throws UsageError naming
-// `what` (how the front-end names the sweep), also for a count above kMaxDesigns.
-Sweep ReadSweep(const std::string& what, const std::string& text);
-
 // The searches the run's designs are made by: those asked, but a front is drawn by the thorough
 // search unless the built search alone was asked for (a front of designs as built).
 std::vector<const SearchMethod*> PlannedSearches(const Run& run);

@@ -1,11 +1,19 @@
 #include "run/run_texts.h"
 
+#include <charconv>
+
 #include "io/catalogue_tables.h"
 #include "run/design_windings.h"
+#include "run/input_names.h"
 #include "text/escaped.h"
+#include "text/number_text.h"
 
 namespace trafo::run {
 namespace {
+
+[[noreturn]] void Fail(std::string message) {
+  throw UsageError{std::move(message)};
+}
 
 void ReadMaterial(const RunTexts& texts, Run& run, const RunTerms& terms) {
   if (texts.material.empty() && texts.materialFiles.empty()) return;
@@ -22,6 +30,90 @@ void ReadMaterial(const RunTexts& texts, Run& run, const RunTerms& terms) {
 }
 
 }  // namespace
+
+std::vector<std::string> SplitCommas(const std::string& text) {
+  std::vector<std::string> parts;
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t comma = text.find(',', from);
+    parts.push_back(text.substr(from, comma - from));
+    if (comma == std::string::npos) return parts;
+    from = comma + 1;
+  }
+}
+
+double ReadNumber(const std::string& what, const std::string& text) {
+  const std::optional<double> value = ParseNumberText(text);
+  if (!value) Fail(what + ": '" + Escaped(text) + "' is not a number");
+  return *value;
+}
+
+std::optional<long> ReadCount(std::string_view text) {
+  long value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < 1) return std::nullopt;
+  return value;
+}
+
+Sweep ReadSweep(const std::string& what, const std::string& text) {
+  Sweep sweep;
+  const std::size_t colon = text.find(':');
+  if (colon == std::string::npos) {
+    for (const std::string& part : SplitCommas(text))
+      sweep.listed.push_back(ReadNumber(what, part));
+    return sweep;
+  }
+  const std::size_t second = text.find(':', colon + 1);
+  if (second == std::string::npos) Fail(what + ": '" + Escaped(text) + "' is not FROM:TO:COUNT");
+  sweep.from = ReadNumber(what, text.substr(0, colon));
+  sweep.to = ReadNumber(what, text.substr(colon + 1, second - colon - 1));
+  const std::string countText = text.substr(second + 1);
+  const std::optional<long> count = ReadCount(countText);
+  if (!count) Fail(what + ": '" + Escaped(countText) + "' is not a count of 1 or more");
+  if (*count > kMaxDesigns) Fail(what + ": more than " + std::to_string(kMaxDesigns) + " values");
+  if (*count == 1 && sweep.from != sweep.to) {
+    Fail(what + ": one value cannot take both ends " + Escaped(text.substr(0, second)));
+  }
+  sweep.count = *count;
+  return sweep;
+}
+
+void SetVoltages(Run& run, const std::string& option, const std::string& text) {
+  const std::size_t colon = text.find(':');
+  if (colon == std::string::npos || text.find(':', colon + 1) != std::string::npos) {
+    throw UsageError{option + ": '" + Escaped(text) + "' is not U1:U2"};
+  }
+  const std::string parts[2] = {text.substr(0, colon), text.substr(colon + 1)};
+  for (int k = 0; k < 2; ++k) {
+    const int input = k == 0 ? kU1Input : kU2Input;
+    const std::optional<double> value = ParseNumberText(parts[k]);
+    if (!value) {
+      throw UsageError{option + " " + std::string(InputNameOf(input).name) + ": '" +
+                       Escaped(parts[k]) + "' is not a number"};
+    }
+    std::erase_if(run.settings, [input](const Override& s) { return s.input == input; });
+    run.settings.push_back({input, *value});
+  }
+}
+
+bool SetBuildSetting(WindingOptions& options, const std::string& option, std::string_view name,
+                     const std::string& text) {
+  for (const BuildSettingInfo& setting : kBuildSettings) {
+    if (setting.name != name) continue;
+    const double value = ReadNumber(option + " " + std::string(name), text);
+    const std::string fault = BuildSettingFault(name, value);
+    if (!fault.empty()) throw UsageError{option + ": " + fault};
+    options.build.*setting.member = value;
+    return true;
+  }
+  return false;
+}
+
+std::optional<ThermalLaw> FindThermalLaw(std::string_view name) {
+  if (name == "model") return ThermalLaw::kModel;
+  if (name == "surface") return ThermalLaw::kSurface;
+  return std::nullopt;
+}
 
 void ReadRunTexts(const RunTexts& texts, Run& run, const RunTerms& terms) {
   const std::vector<Quantity> quantities = RequirableQuantities(run);

@@ -1,6 +1,8 @@
-// The texts of a run that are read once the rest of it is known: the requirements and a front,
-// whose names depend on whether the run has voltages, and the material and the catalogues' cores,
-// read from their tables. Every front-end gathers them in its own way and reads them here.
+// The readers of a run's texts, which every front-end shares: numbers, counts and comma lists, a
+// sweep, the voltages, a build setting and the thermal law as they come; then, once the rest of
+// the run is known, the requirements and a front (whose names depend on whether the run has
+// voltages) and the material and the catalogues' cores (read from their tables). Each reader
+// throws UsageError naming the input as the front-end names it (`what`).
 #pragma once
 
 #include <optional>
@@ -11,6 +13,31 @@
 #include "run/run.h"
 
 namespace trafo::run {
+
+// The parts of a comma list, empty ones included.
+std::vector<std::string> SplitCommas(const std::string& text);
+
+// The number of `text`; throws UsageError naming `what` when it is none.
+double ReadNumber(const std::string& what, const std::string& text);
+
+// A positive whole number in decimal digits.
+std::optional<long> ReadCount(std::string_view text);
+
+// The sweep of a text FROM:TO:COUNT or V1,V2,... (its input left 0), also refused for a count
+// above kMaxDesigns.
+Sweep ReadSweep(const std::string& what, const std::string& text);
+
+// U1:U2: sets U1 and U2 as two settings would; refused for a text that is not two numbers joined
+// by a colon.
+void SetVoltages(Run& run, const std::string& what, const std::string& text);
+
+// Sets the build setting NAME=TEXT of `options` and returns true, or returns false where NAME is
+// no build setting; refused for a value that is not sound.
+bool SetBuildSetting(WindingOptions& options, const std::string& what, std::string_view name,
+                     const std::string& text);
+
+// The thermal law of that name ("model", "surface"); nothing for another name.
+std::optional<ThermalLaw> FindThermalLaw(std::string_view name);
 
 struct RunTexts {
   std::vector<std::string> require;        // NAME<=VALUE or NAME>=VALUE each

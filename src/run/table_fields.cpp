@@ -1,6 +1,6 @@
 #include "run/table_fields.h"
 
-#include "run/number_format.h"
+#include "text/number_text.h"
 #include "run/requirements.h"
 
 namespace trafo::run {

@@ -6,7 +6,7 @@
 #include "io/winding_report.h"
 #include "run/case_name.h"
 #include "run/design_windings.h"
-#include "run/number_format.h"
+#include "text/number_text.h"
 #include "run/table_fields.h"
 #include "text/charset.h"
 #include "text/text_out.h"

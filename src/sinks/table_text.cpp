@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "run/number_format.h"
+#include "text/number_text.h"
 #include "run/table_fields.h"
 #include "text/utf8.h"
 

@@ -2,6 +2,7 @@
 #include "text/number_text.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -177,6 +178,12 @@ std::string FormatScientific(Real value, int width) {
                 std::abs(d.exponent));
   text += exponent;
   return AlignRight(std::move(text), width);
+}
+
+std::string Shortest(double value) {
+  char text[32];
+  const std::to_chars_result r = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, r.ptr);
 }
 
 }  // namespace trafo

@@ -30,4 +30,7 @@ std::string FormatFixed(Real value, int width, int decimals);
 // out of all nines moving into the exponent; width 17 gives exactly 17 characters.
 std::string FormatScientific(Real value, int width);
 
+// The shortest text that reads back to the same double, as the tables write their numbers.
+std::string Shortest(double value);
+
 }  // namespace trafo

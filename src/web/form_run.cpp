@@ -14,11 +14,10 @@
 #include "run/check.h"
 #include "run/execute.h"
 #include "run/input_names.h"
-#include "run/number_format.h"
+#include "text/number_text.h"
 #include "run/run_notes.h"
 #include "run/run_texts.h"
 #include "run/table_fields.h"
-#include "run/voltages.h"
 #include "sinks/chart_sink.h"
 #include "sinks/notes_sink.h"
 #include "sinks/report_text.h"
@@ -224,7 +223,7 @@ std::string FieldText(const run::FieldValue& v) {
     case run::FieldValue::Kind::kText:
       return v.text;
     case run::FieldValue::Kind::kNumber:
-      return run::Shortest(v.number);
+      return Shortest(v.number);
     case run::FieldValue::Kind::kInteger:
       return std::to_string(v.integer);
     case run::FieldValue::Kind::kBool:
@@ -280,7 +279,7 @@ Problem ReadFormProblem(const Form& form) {
 
 void SetFormProblem(Form& form, const Problem& problem) {
   for (int k = 0; k < run::kInputCount; ++k) {
-    form.Set(std::string(run::kInputNames[k].name), run::Shortest(run::InputAt(problem, k).value));
+    form.Set(std::string(run::kInputNames[k].name), Shortest(run::InputAt(problem, k).value));
   }
 }
 
