@@ -22,7 +22,10 @@ std::string CsvField(std::string_view text) {
   return quoted + '"';
 }
 
-std::string Plain(const FieldValue& v) {
+
+}  // namespace
+
+std::string FieldText(const FieldValue& v) {
   switch (v.kind) {
     case FieldValue::Kind::kMissing:
       return "";
@@ -37,8 +40,6 @@ std::string Plain(const FieldValue& v) {
   }
   return "";
 }
-
-}  // namespace
 
 std::string CsvHeader() {
   std::string line;
@@ -55,7 +56,7 @@ std::string CsvRow(const Outcome& outcome) {
   for (const FieldValue& v : FieldValues(outcome)) {
     if (!first) line += ',';
     first = false;
-    line += CsvField(Plain(v));
+    line += CsvField(FieldText(v));
   }
   return line + "\r\n";
 }
@@ -99,7 +100,7 @@ std::string JsonObject(const Outcome& outcome) {
     } else if (v.kind == FieldValue::Kind::kText) {
       object += JsonString(v.text);
     } else {
-      object += Plain(v);
+      object += FieldText(v);
     }
   }
   return object + '}';

@@ -6,10 +6,15 @@
 #include <string_view>
 
 #include "run/design_plan.h"
+#include "run/table_fields.h"
 
 namespace trafo::sinks {
 
 using run::Outcome;
+
+// A field's value as CSV writes it, before quoting: the shortest text of a number that reads
+// back to it, true or false, empty where the field has no value.
+std::string FieldText(const run::FieldValue& value);
 
 // The header line of the field names.
 std::string CsvHeader();

@@ -7,20 +7,14 @@
 
 #include "io/catalogue_tables.h"
 #include "io/data_file.h"
-#include "io/design_warnings.h"
 #include "io/stop_meaning.h"
-#include "io/winding_report.h"
-#include "run/case_name.h"
 #include "run/check.h"
 #include "run/execute.h"
 #include "run/input_names.h"
 #include "text/number_text.h"
-#include "run/run_notes.h"
 #include "run/run_texts.h"
-#include "run/table_fields.h"
 #include "sinks/chart_sink.h"
 #include "sinks/notes_sink.h"
-#include "sinks/report_text.h"
 #include "sinks/text_sinks.h"
 #include "support/stop.h"
 #include "support/stop_context.h"
@@ -216,57 +210,6 @@ void ReadRequirements(const Form& form, run::RunTexts& texts) {
   }
 }
 
-std::string FieldText(const run::FieldValue& v) {
-  switch (v.kind) {
-    case run::FieldValue::Kind::kMissing:
-      return "";
-    case run::FieldValue::Kind::kText:
-      return v.text;
-    case run::FieldValue::Kind::kNumber:
-      return Shortest(v.number);
-    case run::FieldValue::Kind::kInteger:
-      return std::to_string(v.integer);
-    case run::FieldValue::Kind::kBool:
-      return v.flag ? "true" : "false";
-  }
-  return "";
-}
-
-ShownDesign ShownOf(const run::Outcome& outcome, bool several) {
-  ShownDesign s;
-  s.title = several ? run::DesignTitle(outcome) : "";
-  s.fieldNames = run::FieldNames();
-  for (const run::FieldValue& v : run::FieldValues(outcome)) s.fieldTexts.push_back(FieldText(v));
-  if (outcome.stop) {
-    s.stop = outcome.stop->code;
-    s.stopLine = run::NoteOf(outcome).stopLine;
-    return s;
-  }
-  if (!outcome.design) return s;
-  s.reportCp866 = sinks::Cp866Report(outcome);
-  s.warningsCp866 = DesignWarnings(outcome.c.problem, *outcome.design);
-  if (outcome.windings) s.windingsCp866 = WindingReport(*outcome.windings);
-  return s;
-}
-
-// The designs as the page shows them: the first kShownDesigns rows.
-class PageSink : public run::Sink {
- public:
-  explicit PageSink(RunAnswer& answer) : answer_(answer) {}
-  void Begin(const run::Plan& plan) override { several_ = plan.count > 1 || plan.run->front; }
-  void Take(const run::CaseResult& result) override {
-    for (const run::Outcome& outcome : result.outcomes) {
-      if (answer_.shown.size() < std::size_t(kShownDesigns)) {
-        answer_.shown.push_back(ShownOf(outcome, several_));
-      }
-    }
-  }
-
- private:
-  RunAnswer& answer_;
-  bool several_ = false;
-};
-
 }  // namespace
 
 Problem ReadFormProblem(const Form& form) {
@@ -357,7 +300,7 @@ RunAnswer RunForm(const FormRun& form, Output output, int jobs, const CancelToke
   sinks::CsvSink csv(write);
   sinks::JsonSink json(write);
   sinks::ReportSink report(write, output == Output::kReportCp866, sinks::LocaleText{&utf8});
-  PageSink page(answer);
+  sinks::PageSink page(answer.shown, kShownDesigns);
   sinks::NotesSink notes([&answer](const std::string& line) { answer.notes.push_back(line); });
   sinks::ChartSink chart({});
   std::vector<run::Sink*> sinks = {&notes};
@@ -433,10 +376,7 @@ void LoadDataFile(Form& form, const std::string& given, const std::string& bytes
     in.blankLimit = kDataFileBlankLimit;
     ReadData(problem, in);
   } catch (const RuntimeStop& stop) {
-    run::CaseParts file;
-    file.file = &name;
-    Fail(run::CaseName(file, {run::FileForm::kEscaped, ": ", ", "}) + ": " +
-         StopCause(stop, ContextOfStop(stop), nullptr));
+    Fail(Escaped(name) + ": " + StopCause(stop, ContextOfStop(stop), nullptr));
   }
   SetFormProblem(form, problem);
   form.Set("name", name);

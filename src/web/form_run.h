@@ -9,6 +9,7 @@
 
 #include "model/records.h"
 #include "run/run.h"
+#include "sinks/page_sink.h"
 #include "support/cancel_token.h"
 #include "web/form.h"
 
@@ -50,17 +51,7 @@ std::string ChartFault(const FormRun& run);
 
 enum class Output { kPage, kCsv, kJson, kReport, kReportCp866, kChart };
 
-// One design as the page shows it.
-struct ShownDesign {
-  std::string title;                    // "data.txt: shell, mass, F=400"
-  std::vector<std::string> fieldNames;  // CSV's names and the design's values as CSV writes them
-  std::vector<std::string> fieldTexts;
-  std::string reportCp866;    // trafo's report lines, empty for a stopped design
-  std::string windingsCp866;  // the winding section with its warnings, where voltages are given
-  std::vector<std::string> warningsCp866;  // the dialogue's warnings about the design
-  int stop = 0;                            // the stop code, 0 for a finished design
-  std::string stopLine;                    // what the stop means, in English
-};
+using sinks::ShownDesign;
 
 struct RunAnswer {
   long long designs = 0;           // rows computed
