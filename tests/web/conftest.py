@@ -144,7 +144,7 @@ def folder(tmp_path_factory):
 @pytest.fixture
 def batch(folder):
     """Runs trafo-batch in `folder`, where data.txt is the sample (or `data` given); returns its
-    standard output and the folder."""
+    standard output, and keeps its standard error in `run.stderr`."""
     path = program("TRAFO_BATCH")
 
     def run(*args, data=SAMPLE_DATA, name="data.txt"):
@@ -152,6 +152,7 @@ def batch(folder):
         done = subprocess.run([path, *map(str, args), name], capture_output=True, cwd=folder,
                               env=dict(os.environ, LC_ALL="C"), timeout=300)
         assert done.returncode not in (64, 70, 74), done.stderr.decode(errors="replace")
+        run.stderr = done.stderr
         return done.stdout
 
     run.folder = folder

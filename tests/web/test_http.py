@@ -1,8 +1,10 @@
 """trafo-web over HTTP: the page, designs that equal trafo-batch's bytes, a sweep's chart, the
 data file's round trip, and every refused request with its status and message."""
 
+import html
 import html.parser
 import http.client
+import re
 import threading
 import time
 import xml.etree.ElementTree as ET
@@ -98,6 +100,31 @@ def test_downloads_are_trafo_batch_bytes(server, batch, changes, args, reason):
         assert answer.status == 200, answer.text
         assert answer.headers["cache-control"] == "no-store"
         assert answer.body == batch(*args, *extra), f"{action}: {reason}"
+
+
+# The page tells the notes that trafo-batch writes on its standard error, in the same order.
+NOTED = [
+    ({"vary": "sweep", "sweep_name": "F", "sweep_values": "50:2000:9"},
+     ["-t", "shell", "-c", "mass", "--sweep", "F=50:2000:9"], "stopped designs and the summary"),
+    ({"vary": "front", "pareto": "kpd:5"}, ["-t", "shell", "-c", "mass", "--pareto", "kpd:5"],
+     "the points of a front"),
+    ({"cores": "ei", "material": "M400-50A", "U1": "230", "U2": "12", "F": "50"},
+     ["-t", "shell", "-c", "mass", "--cores", "ei", "--material", "M400-50A", "--voltages", "230:12",
+      "--set", "F=50"], "a catalogue's choice"),
+]
+
+
+@pytest.mark.parametrize("changes, args, reason", NOTED, ids=[n[2] for n in NOTED])
+def test_the_page_tells_the_notes_of_trafo_batch(server, batch, changes, args, reason):
+    page = post(server, form(action="design", **changes))
+    assert page.status == 200, page.text
+    batch(*args, "-f", "csv")
+    told = [line.removeprefix("trafo-batch: ") for line in batch.stderr.decode().splitlines()]
+    assert told, reason
+    shown = page.text[page.text.index('id="notes"'):]
+    shown = shown[:shown.index("</ul>")]
+    notes = [html.unescape(n) for n in re.findall(r"<li>(.*?)</li>", shown)]
+    assert notes == told, reason
 
 
 def test_a_sweep_shows_its_chart_and_its_table(server, batch):
