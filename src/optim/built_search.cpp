@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/evaluate_model.h"
+#include "model/laws.h"
 #include "model/wire_series.h"
 #include "support/break_flag.h"
 #include "support/stop.h"
@@ -62,9 +63,7 @@ struct Search {
     if (!(w.kpd_built > 0)) return {};
     Verdict verdict;
     verdict.usable = true;
-    verdict.obj = problem.criterion == Criterion::kMass
-                      ? ((q.gc + w.gk_built) / p.Pg).value
-                      : ((w.gk_built / p.gk_density + q.gc / p.gc_density) / p.Pg).value;
+    verdict.obj = CriterionValue(p, problem.criterion, w.gk_built, q.gc).value;
     const double t_max = p.t_max.value;
     if (w.t_built.value > t_max) {
       verdict.overheats = true;
@@ -381,11 +380,8 @@ BuiltDesign DesignBuilt(const Problem& problem, std::span<const Constraint> cons
 
 double AsBuiltCriterion(const Problem& problem, const DesignVector& point,
                         const DesignQuantities& q, const BuiltTarget& target) {
-  const ParameterSet& p = problem.params;
   const Windings w = DesignWindings(problem, point, q, target.U1, target.U2, target.options);
-  return problem.criterion == Criterion::kMass
-             ? ((q.gc + w.gk_built) / p.Pg).value
-             : ((w.gk_built / p.gk_density + q.gc / p.gc_density) / p.Pg).value;
+  return CriterionValue(problem.params, problem.criterion, w.gk_built, q.gc).value;
 }
 
 TradeOffFront DesignBuiltFront(const Problem& problem, const Quantity& quantity, int count,
