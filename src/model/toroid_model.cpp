@@ -59,7 +59,7 @@ void ToroidModel(const ParameterSet& p, Criterion criterion, DesignVector v, Rea
   const Real Vk = A2 * l2 + A1 * l1;
   // Length of the mean circle of the ring: the length factor of the core volume and the surface.
   out.lw = RingMeanCircle(out.am, out.cok);
-  const Real Vm = ToroidCoreVolume(out.am, out.cok, out.s);
+  const Real Vm = ToroidCoreVolume(out.lw, out.s);
   // Outer contour of the wound section, and the cooling surface it sweeps around the ring.
   const Real perimeter = 2 * out.bm + (d1o + d2o + d1i + d2i) * 3.14159 +
                          Sqrt(out.am * out.am + (d2i - d2o) * (d2i - d2o)) * 2;

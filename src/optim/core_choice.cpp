@@ -175,7 +175,7 @@ std::vector<CoreDesign> CoreCandidates(const Problem& problem,
     const Real s = c.am * c.bm;
     const double volume = problem.type == TransformerType::kShell
                               ? ShellCoreVolume(c.x, c.z, s, c.am).value
-                              : ToroidCoreVolume(c.am, c.cok, s).value;
+                              : ToroidCoreVolume(RingMeanCircle(c.am, c.cok), s).value;
     d.size = problem.criterion == Criterion::kMass ? volume * (p.Kc * p.gc_density * 1000).value
                                                    : volume * (p.Kc * 1e6).value;
     candidates.push_back(std::move(d));
