@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "model/evaluate_model.h"
+#include "model/laws.h"
 #include "model/windings.h"
 #include "optim/built_search.h"
 #include "optim/constraints.h"
@@ -141,9 +142,7 @@ Wound WoundAt(const Case& c, Real GM, const DesignVector& v) {
     const Windings w = DesignWindings(problem, v, q, c.U1, c.U2);
     if (!(w.kpd_built > 0)) return r;
     r.usable = true;
-    r.obj = problem.criterion == Criterion::kMass
-                ? ((q.gc + w.gk_built) / p.Pg).value
-                : ((w.gk_built / p.gk_density + q.gc / p.gc_density) / p.Pg).value;
+    r.obj = CriterionValue(p, problem.criterion, w.gk_built, q.gc).value;
     r.buildable = w.fits && w.t_built_met;
     r.violation = std::max(0.0, w.t_built.value / p.t_max.value - 1) +
                   std::max(0.0, w.wound.build.value / w.wound.window_build.value - 1);

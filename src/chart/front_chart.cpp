@@ -6,6 +6,7 @@
 
 #include "chart/nice_scale.h"
 #include "chart/svg_toolkit.h"
+#include "text/markup_escape.h"
 
 namespace trafo::chart {
 namespace {
@@ -15,7 +16,7 @@ constexpr double kPlotHeight = 320;
 std::string Tip(const std::string& label, double x, double y) {
   char text[64];
   std::snprintf(text, sizeof text, ": %.6g → %.6g", x, y);
-  return "<title>" + SvgText(label + text) + "</title>";
+  return "<title>" + MarkupEscaped(label + text, Markup::kSvg) + "</title>";
 }
 
 std::vector<LegendEntry> LegendOf(const FrontChart& chart, const ChartPanel& panel,

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "text/utf8.h"
+#include "text/markup_escape.h"
 
 namespace trafo::chart {
 namespace {
@@ -23,29 +23,6 @@ std::string SvgNumber(double v) {
   return text;
 }
 
-std::string SvgText(std::string_view raw) {
-  std::string out;
-  for (const char c : ValidUtf8(raw)) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) >= 0x20 || c == '\t') out += c;
-    }
-  }
-  return out;
-}
-
 std::string ChartColour(int k) {
   return kColours[static_cast<std::size_t>(k) % std::size(kColours)];
 }
@@ -54,7 +31,7 @@ void Text(std::string& svg, double x, double y, std::string_view anchor, std::st
           const std::string& extra) {
   svg += "<text x=\"" + SvgNumber(x) + "\" y=\"" + SvgNumber(y) + "\" text-anchor=\"";
   svg += anchor;
-  svg += "\"" + extra + ">" + SvgText(text) + "</text>\n";
+  svg += "\"" + extra + ">" + MarkupEscaped(text, Markup::kSvg) + "</text>\n";
 }
 
 std::string AxisLabel(const std::string& name, int exponent, const std::string& unit) {

@@ -22,9 +22,6 @@ inline constexpr const char* kOverheated = "#d62728";  // the outline of a desig
 // A coordinate with two decimals.
 std::string SvgNumber(double v);
 
-// Text for an element or attribute: UTF-8, markup characters escaped, no control characters.
-std::string SvgText(std::string_view raw);
-
 // The k-th line colour: colours that stay apart in print and for the common colour blindnesses.
 std::string ChartColour(int k);
 

@@ -7,6 +7,7 @@
 #include "chart/chart_notes.h"
 #include "chart/nice_scale.h"
 #include "chart/svg_toolkit.h"
+#include "text/markup_escape.h"
 
 namespace trafo::chart {
 namespace {
@@ -74,7 +75,8 @@ void Lines(std::string& svg, const PlotFrame& f, const ChartSeries& s, const Qua
     std::snprintf(shown, sizeof shown, "%.6g", value(p));
     char at[64];
     std::snprintf(at, sizeof at, "%.6g", p.x);
-    const std::string tip = "<title>" + SvgText(s.label) + ": " + at + " → " + shown + "</title>";
+    const std::string tip =
+        "<title>" + MarkupEscaped(s.label, Markup::kSvg) + ": " + at + " → " + shown + "</title>";
     const std::string hot = p.overheated ? " overheated" : "";
     const std::string& mark = axis.markClass;
     if (axis.efficiency && value(p) < 0) {

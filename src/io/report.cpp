@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "io/report_lines.h"
 #include "model/design.h"
 #include "text/cp866.h"
 
@@ -33,14 +34,6 @@ Heading HeadingFor(TransformerType type, Criterion criterion) {
           "              на минимум объема "_cp866};
 }
 
-// One labelled value: label, the value right-aligned in 10 characters with 7 decimals, unit.
-void WriteValueLine(TextOut& report, std::string_view label, Real value, std::string_view unit) {
-  WriteText(report, label);
-  WriteFixed(report, value, 10, 7);
-  WriteText(report, unit);
-  EndLine(report);
-}
-
 }  // namespace
 
 void WriteReport(const Problem& problem, const Design& design, TextOut& report) {
@@ -50,10 +43,8 @@ void WriteReport(const Problem& problem, const Design& design, TextOut& report) 
   const DesignQuantities& q = design.q;
 
   const Heading heading = HeadingFor(problem.type, problem.criterion);
-  WriteText(report, heading.first);
-  EndLine(report);
-  WriteText(report, heading.second);
-  EndLine(report);
+  WriteLine(report, heading.first);
+  WriteLine(report, heading.second);
 
   WriteValueLine(report, "Рабочая индукция b="_cp866, v.b(), "[Тл]"_cp866);
   WriteValueLine(report, "Плотность тока j="_cp866, v.j(), "[А/мм2]"_cp866);

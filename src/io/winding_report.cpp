@@ -2,35 +2,19 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "io/report_lines.h"
 #include "model/figures.h"
 #include "text/cp866.h"
-#include "text/number_text.h"
+#include "text/text_out.h"
 
 namespace trafo {
-namespace {
-
-void AddLine(std::string& text, std::string_view line) {
-  text += line;
-  text += "\r\n";
-}
-
-// Label, the value in the report's fixed notation, unit.
-void AddValue(std::string& text, std::string_view label, Real value, std::string_view unit) {
-  AddLine(text, std::string(label) + FormatFixed(value, 10, 7) + std::string(unit));
-}
-
-// Label and a whole number, right-aligned in the same 10 characters.
-void AddCount(std::string& text, std::string_view label, Real count) {
-  AddLine(text, std::string(label) + FormatFixed(count, 10, 0));
-}
-
-}  // namespace
 
 std::string WindingReport(const Windings& w) {
-  std::string text;
-  AddLine(text, "              Намоточные данные"_cp866);
+  TextOut text = TextOutToString();
+  WriteLine(text, "              Намоточные данные"_cp866);
   FigureSource source;
   source.windings = &w;
   source.voltages = std::array<double, 2>{w.U1.value, w.U2.value};
@@ -45,25 +29,25 @@ std::string WindingReport(const Windings& w) {
     if (value.kind == FigureValue::Kind::kMissing) continue;  // hole_left of a shell-type core
     const std::string label = Utf8ToCp866(figure->label);
     if (value.kind == FigureValue::Kind::kInteger) {
-      AddCount(text, label, static_cast<double>(value.integer));
+      WriteCountLine(text, label, static_cast<double>(value.integer));
     } else {
       const Real number = value.number;
       const bool percent = figure->reportUnit == "[%]";
-      AddValue(text, label, percent ? number * 100 : number, Utf8ToCp866(figure->reportUnit));
+      WriteValueLine(text, label, percent ? number * 100 : number, Utf8ToCp866(figure->reportUnit));
     }
   }
   if (!w.t_built_met) {
-    AddLine(text, "Внимание! С обмотками из провода заданный перегрев не выдержан."_cp866);
+    WriteLine(text, "Внимание! С обмотками из провода заданный перегрев не выдержан."_cp866);
   }
   if (!w.fits) {
-    AddLine(text, "Внимание! Обмотки из провода не помещаются в окно."_cp866);
+    WriteLine(text, "Внимание! Обмотки из провода не помещаются в окно."_cp866);
   }
   if (!w.U2_met) {
-    AddLine(text,
-            "Внимание! Напряжение вторичной обмотки под нагрузкой отличается от заданного больше "
-            "чем на 10 %."_cp866);
+    WriteLine(text,
+              "Внимание! Напряжение вторичной обмотки под нагрузкой отличается от заданного больше "
+              "чем на 10 %."_cp866);
   }
-  return text;
+  return std::move(text.buffer);
 }
 
 }  // namespace trafo

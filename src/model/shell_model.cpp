@@ -8,10 +8,12 @@
 // them.
 #include "model/shell_model.h"
 
+#include "model/laws.h"
+
 namespace trafo {
 
 Real ShellOverheat(const ParameterSet& p, Real pc, Real pk, Real r, Real Sc, Real Sk) {
-  return (pc + pk) / (p.alpha * 1e4 * (Sqrt(r) * Sc + Sk));
+  return Overheat(p, pc, pk, Sqrt(r) * Sc + Sk);
 }
 
 void ShellModel(const ParameterSet& p, Criterion criterion, DesignVector v, Real GM,
@@ -29,7 +31,7 @@ void ShellModel(const ParameterSet& p, Criterion criterion, DesignVector v, Real
   out.bm = Sqrt(out.s * y);
   out.cok = out.am * x;
   // Volume of the core.
-  out.Vc = (2.2 * z + 2 * x + 1.570795) * m;
+  out.Vc = ShellCoreVolume(x, z, out.s, out.am);
   // The window width cok divided between the two windings in the ratio 1 : q.
   out.c1 = out.cok / (1 + q);
   out.c2 = out.c1 * q;
@@ -44,23 +46,17 @@ void ShellModel(const ParameterSet& p, Criterion criterion, DesignVector v, Real
   const Real Sc = ((1 + y) * 2 * (2 * x + z) + (2 * y + 1) * 3.14159) * out.s / y;
   out.Sk = Sk;
   out.Sc = Sc;
-  // Core loss: P1 (W/kg at B1, F1) scaled by (b/B1)^AF and (F/F1)^GM, times the core mass.
-  out.pc = Exp(Ln(b / p.B1) * p.AF) * Exp(Ln(p.F / p.F1) * GM) * p.gc_density * p.Kc * out.Vc *
-           p.P1 * 1000;
+  out.pc = CoreLoss(p, GM, b, out.Vc);
   // Winding loss: the secondary counts (1.05*R)^2 times its volume, for its higher current density.
-  out.pk = j * j * kCopperResistivity * p.Ko * 1e6 * ((1.05 * p.R) * (1.05 * p.R) * V2 + V1);
+  out.pk = CopperLossPerVolume(p, j) * 1e6 * ((1.05 * p.R) * (1.05 * p.R) * V2 + V1);
   const Real r = out.pc / out.pk;
   out.lw = (out.am + out.bm + 3.14159 * out.c2) * 2;  // mean turn length
   // Weights of the windings and of the core (densities in g/cm3, volumes in m3).
-  out.gk = p.Ko * p.gk_density * (V1 + V2) * 1000;
-  out.gc = out.Vc * p.Kc * p.gc_density * 1000;
+  out.gk = WindingMass(p, V1 + V2);
+  out.gc = CoreMass(p, out.Vc);
   out.t = ShellOverheat(p, out.pc, out.pk, r, Sc, Sk);
-  if (criterion == Criterion::kMass) out.obj = (out.gk + out.gc) / p.Pg;
-  if (criterion == Criterion::kVolume) {
-    out.obj = (out.gk / p.gk_density + out.gc / p.gc_density) / p.Pg;
-  }
-  // Efficiency as a fraction of the power.
-  out.kpd = (p.Pg - (out.pc + out.pk)) / p.Pg;
+  out.obj = CriterionValue(p, criterion, out.gk, out.gc);
+  out.kpd = Efficiency(p, out.pc, out.pk);
 }
 
 }  // namespace trafo

@@ -4,14 +4,16 @@
 //
 // As in the shell-type model every quantity is a Real, each step rounds as written, left to right,
 // and the checked arithmetic stops the run on a zero divisor, the root of a negative number or a
-// result out of range. 3.14159, 1.570795 and 6.28318 stand for pi, pi/2 and 2 pi. The relative
+// result out of range. 3.14159 and 1.570795 stand for pi and pi/2. The relative
 // dimension z enters no step, and the shell-only fields Vc, c1 and c2 are never written.
 #include "model/toroid_model.h"
+
+#include "model/laws.h"
 
 namespace trafo {
 
 Real ToroidOverheat(const ParameterSet& p, Real pc, Real pk, Real St) {
-  return (pc + pk) / (p.alpha * 1e4 * St);
+  return Overheat(p, pc, pk, St);
 }
 
 void ToroidModel(const ParameterSet& p, Criterion criterion, DesignVector v, Real GM,
@@ -56,27 +58,21 @@ void ToroidModel(const ParameterSet& p, Criterion criterion, DesignVector v, Rea
   // Volume of the windings.
   const Real Vk = A2 * l2 + A1 * l1;
   // Length of the mean circle of the ring: the length factor of the core volume and the surface.
-  out.lw = (out.am / 2 + r0) * 6.28318;
-  const Real Vm = out.lw * out.s;  // volume of the core
+  out.lw = RingMeanCircle(out.am, out.cok);
+  const Real Vm = ToroidCoreVolume(out.lw, out.s);
   // Outer contour of the wound section, and the cooling surface it sweeps around the ring.
   const Real perimeter = 2 * out.bm + (d1o + d2o + d1i + d2i) * 3.14159 +
                          Sqrt(out.am * out.am + (d2i - d2o) * (d2i - d2o)) * 2;
   const Real St = perimeter * out.lw;
   out.St = St;
   // Winding loss, and the weights of the windings and of the core.
-  out.pk = j * j * kCopperResistivity * p.Ko * Vk * 1e6;
-  out.gk = p.Ko * p.gk_density * Vk * 1000;
-  out.gc = Vm * p.Kc * p.gc_density * 1000;
-  // Core loss: P1 (W/kg at B1, F1) scaled by (b/B1)^AF and (F/F1)^GM, times the core mass.
-  out.pc =
-      Exp(Ln(b / p.B1) * p.AF) * Exp(Ln(p.F / p.F1) * GM) * p.gc_density * p.Kc * Vm * p.P1 * 1000;
+  out.pk = CopperLossPerVolume(p, j) * Vk * 1e6;
+  out.gk = WindingMass(p, Vk);
+  out.gc = CoreMass(p, Vm);
+  out.pc = CoreLoss(p, GM, b, Vm);
   out.t = ToroidOverheat(p, out.pc, out.pk, St);
-  if (criterion == Criterion::kMass) out.obj = (out.gk + out.gc) / p.Pg;
-  if (criterion == Criterion::kVolume) {
-    out.obj = (out.gk / p.gk_density + out.gc / p.gc_density) / p.Pg;
-  }
-  // Efficiency as a fraction of the power.
-  out.kpd = (p.Pg - (out.pc + out.pk)) / p.Pg;
+  out.obj = CriterionValue(p, criterion, out.gk, out.gc);
+  out.kpd = Efficiency(p, out.pc, out.pk);
 }
 
 }  // namespace trafo

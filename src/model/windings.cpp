@@ -17,6 +17,7 @@
 
 #include <numbers>
 
+#include "model/laws.h"
 #include "model/shell_model.h"
 #include "model/toroid_model.h"
 
@@ -86,7 +87,7 @@ Real SurfaceOverheat(Real losses, Real surface) {
   return 450 * Exp(Ln(losses / surface) * 0.826);
 }
 
-Real Overheat(const Problem& problem, const DesignQuantities& q, Real pk) {
+Real ModelOverheat(const Problem& problem, const DesignQuantities& q, Real pk) {
   if (problem.type == TransformerType::kShell) {
     return ShellOverheat(problem.params, q.pc, pk, q.pc / pk, q.Sc, q.Sk);
   }
@@ -145,7 +146,7 @@ Windings DesignWindings(const Problem& problem, DesignVector v, const DesignQuan
 
   w.pk_built = w.I1 * w.I1 * w.R1 + w.I2 * w.I2 * w.R2;
   w.gk_built = CopperMass(p, w.N1, w.l1, a1) + CopperMass(p, w.N2, w.l2, a2);
-  w.kpd_built = (p.Pg - (q.pc + w.pk_built)) / p.Pg;
+  w.kpd_built = Efficiency(p, q.pc, w.pk_built);
   w.fill_built = (w.N1 * a1 + w.N2 * a2) * 1e-6 / space.window;
   const WindingToBuild primary{w.N1, w.wire1}, secondary{w.N2, w.wire2};
   w.wound =
@@ -155,7 +156,7 @@ Windings DesignWindings(const Problem& problem, DesignVector v, const DesignQuan
   w.surface_built = SurfaceBuilt(problem, v, q, w.wound);
   w.t_built = options.thermal == ThermalLaw::kSurface
                   ? SurfaceOverheat(q.pc + w.pk_built, w.surface_built)
-                  : Overheat(problem, q, w.pk_built);
+                  : ModelOverheat(problem, q, w.pk_built);
   w.t_built_met = !(w.t_built > p.t_max);
   w.U2_met = !(Abs(w.U2_load - U2) > kSecondaryTolerance * U2);
   w.fits = w.wound.fits;

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "model/evaluate_model.h"
+#include "model/laws.h"
 #include "model/wire_series.h"
+#include "optim/box_scaling.h"
 #include "support/break_flag.h"
 #include "support/stop.h"
 
@@ -62,9 +64,7 @@ struct Search {
     if (!(w.kpd_built > 0)) return {};
     Verdict verdict;
     verdict.usable = true;
-    verdict.obj = problem.criterion == Criterion::kMass
-                      ? ((q.gc + w.gk_built) / p.Pg).value
-                      : ((w.gk_built / p.gk_density + q.gc / p.gc_density) / p.Pg).value;
+    verdict.obj = CriterionValue(p, problem.criterion, w.gk_built, q.gc).value;
     const double t_max = p.t_max.value;
     if (w.t_built.value > t_max) {
       verdict.overheats = true;
@@ -133,25 +133,20 @@ void AddWireSteps(double I, double f, double F, double jlo, double jhi, std::vec
 // The shapes of the box: the free shape coordinates scaled to [0, 1], and at each the best j.
 struct Shapes {
   Search& s;
-  DesignVector lo, hi, pinned;
+  OrderedBox box;
+  DesignVector pinned;
   std::array<int, 4> free{};
   int n = 0;
   std::vector<double> tops;  // the tops of the ranges of j, descending
 
   DesignVector Shape(const std::vector<double>& u) const {
     DesignVector v = pinned;
-    for (int i = 0; i < n; ++i) {
-      const int k = free[i];
-      v[k] = std::clamp(lo[k].value + u[i] * (hi[k].value - lo[k].value), lo[k].value, hi[k].value);
-    }
+    for (int i = 0; i < n; ++i) v[free[i]] = AtShare(box, free[i], u[i]);
     return v;
   }
   std::vector<double> Scaled(const DesignVector& v) const {
     std::vector<double> u(n);
-    for (int i = 0; i < n; ++i) {
-      const int k = free[i];
-      u[i] = std::clamp((v[k].value - lo[k].value) / (hi[k].value - lo[k].value), 0.0, 1.0);
-    }
+    for (int i = 0; i < n; ++i) u[i] = ShareOf(box, free[i], v[free[i]].value);
     return u;
   }
 
@@ -171,7 +166,7 @@ struct Shapes {
       }
       // The range's foot, just above the next top, with the same wires: where the copper weighs
       // more than the core, the larger core of fewer turns there is the lighter transformer.
-      const double foot = i + 1 < tops.size() ? tops[i + 1] * (1 + 1e-9) : lo[1].value;
+      const double foot = i + 1 < tops.size() ? tops[i + 1] * (1 + 1e-9) : box.lo[1].value;
       if (top.usable && top.violation == 0 && foot < tops[i]) {
         v[1] = foot;
         const Verdict footVerdict = s.Evaluate(v);
@@ -243,10 +238,7 @@ struct Shapes {
 void Polish(Search& s, const Shapes& shapes) {
   if (!s.best) return;
   std::vector<int> free(shapes.free.begin(), shapes.free.begin() + shapes.n);
-  if (shapes.lo[1] < shapes.hi[1]) free.push_back(1);
-  const auto scaled = [&](const DesignVector& v, int k) {
-    return (v[k].value - shapes.lo[k].value) / (shapes.hi[k].value - shapes.lo[k].value);
-  };
+  if (shapes.box.lo[1] < shapes.box.hi[1]) free.push_back(1);
   DesignVector point = s.best->point;
   Verdict current = s.best->verdict;
   int evaluations = 0;
@@ -256,10 +248,10 @@ void Polish(Search& s, const Shapes& shapes) {
     for (std::size_t i = 0; i < free.size() && !moved; ++i) {
       const int k = free[i];
       for (const double direction : {+1.0, -1.0}) {
-        const double u = std::clamp(scaled(point, k) + direction * step, 0.0, 1.0);
+        const double u =
+            std::clamp(ShareOf(shapes.box, k, point[k].value) + direction * step, 0.0, 1.0);
         DesignVector trial = point;
-        trial[k] = std::clamp(shapes.lo[k].value + u * (shapes.hi[k].value - shapes.lo[k].value),
-                              shapes.lo[k].value, shapes.hi[k].value);
+        trial[k] = AtShare(shapes.box, k, u);
         if (trial[k] == point[k]) continue;
         const Verdict verdict = s.Evaluate(trial);
         ++evaluations;
@@ -294,19 +286,15 @@ BuiltDesign DesignBuilt(const Problem& problem, std::span<const Constraint> cons
   s.Evaluate(thorough.point);
   s.Evaluate(legacy.point);
 
-  Shapes shapes{s, {}, {}, {}, {}, 0, {}};
-  for (int k = 0; k < kDesignVariables; ++k) {
-    shapes.lo[k] = std::min(problem.box.Lo[k].value, problem.box.Hi[k].value);
-    shapes.hi[k] = std::max(problem.box.Lo[k].value, problem.box.Hi[k].value);
-    shapes.pinned[k] = shapes.lo[k];
-  }
+  Shapes shapes{s, InOrder(problem.box), {}, {}, 0, {}};
+  shapes.pinned = shapes.box.lo;
   const bool toroid = problem.type == TransformerType::kToroidal;
   if (toroid) shapes.pinned[4] = thorough.point.z();
   for (const int k : {0, 2, 3, 4}) {
-    if (shapes.lo[k] < shapes.hi[k] && !(toroid && k == 4)) shapes.free[shapes.n++] = k;
+    if (shapes.box.lo[k] < shapes.box.hi[k] && !(toroid && k == 4)) shapes.free[shapes.n++] = k;
   }
   // The tops of the ranges of j: where either wire steps, and the upper bound of j.
-  const double jlo = shapes.lo[1].value, jhi = shapes.hi[1].value;
+  const double jlo = shapes.box.lo[1].value, jhi = shapes.box.hi[1].value;
   std::vector<double> steps;
   if (jlo < jhi) {
     AddWireSteps((p.Pg / target.U1).value, 1, p.F.value, jlo, jhi, steps);
@@ -381,11 +369,8 @@ BuiltDesign DesignBuilt(const Problem& problem, std::span<const Constraint> cons
 
 double AsBuiltCriterion(const Problem& problem, const DesignVector& point,
                         const DesignQuantities& q, const BuiltTarget& target) {
-  const ParameterSet& p = problem.params;
   const Windings w = DesignWindings(problem, point, q, target.U1, target.U2, target.options);
-  return problem.criterion == Criterion::kMass
-             ? ((q.gc + w.gk_built) / p.Pg).value
-             : ((w.gk_built / p.gk_density + q.gc / p.gc_density) / p.Pg).value;
+  return CriterionValue(problem.params, problem.criterion, w.gk_built, q.gc).value;
 }
 
 TradeOffFront DesignBuiltFront(const Problem& problem, const Quantity& quantity, int count,

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "model/evaluate_model.h"
+#include "model/laws.h"
 #include "support/stop.h"
 
 namespace trafo {
@@ -78,10 +79,9 @@ struct CoreSearch {
         break;
       }
     }
-    const Real gk = t.w.gk_built;
-    t.score = problem.criterion == Criterion::kMass
-                  ? (t.q.gc + gk).value
-                  : ((t.q.gc / p.gc_density + gk / p.gk_density) * 1000).value;
+    // Kilograms, or cubic centimetres.
+    const Real measure = CriterionMeasure(p, problem.criterion, t.w.gk_built, t.q.gc);
+    t.score = (problem.criterion == Criterion::kMass ? measure : measure * 1000).value;
     return t;
   }
 
@@ -170,13 +170,12 @@ std::vector<CoreDesign> CoreCandidates(const Problem& problem,
     CoreDesign d;
     d.core = &core;
     d.shape = ShapeOf(core.sizes);
-    // The model's own core volume, at any b and j of this core: s·lw for a ring, (2.2·z + 2·x +
-    // pi/2)·s·am for the shell-type.
+    // The model's own core volume, the same at any b and j of this core.
     const CoreShape& c = d.shape;
-    const double s = (c.am * c.bm).value;
+    const Real s = c.am * c.bm;
     const double volume = problem.type == TransformerType::kShell
-                              ? ((2.2 * c.z + 2 * c.x + 1.570795) * s * c.am).value
-                              : ((c.am / 2 + c.cok / 2) * 6.28318 * s).value;
+                              ? ShellCoreVolume(c.x, c.z, s, c.am).value
+                              : ToroidCoreVolume(RingMeanCircle(c.am, c.cok), s).value;
     d.size = problem.criterion == Criterion::kMass ? volume * (p.Kc * p.gc_density * 1000).value
                                                    : volume * (p.Kc * 1e6).value;
     candidates.push_back(std::move(d));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/evaluate_model.h"
+#include "optim/box_scaling.h"
 #include "optim/multi_start.h"
 #include "optim/nlopt_run.h"
 #include "optim/objective.h"
@@ -158,7 +159,7 @@ struct Shapes {
 
   Search& s;
   int coolestSteps = Tuned(s, s.options.coolestSteps, s.options.coolestStepsConstrained);
-  DesignVector lo, hi;        // the box with each coordinate's bounds in order
+  OrderedBox box;
   DesignVector pinned;        // the values of the coordinates that do not vary
   std::array<int, 4> free{};  // the free shape coordinates among b, x, y, z
   int n = 0;
@@ -167,8 +168,7 @@ struct Shapes {
     DesignVector v = pinned;
     for (int i = 0; i < n; ++i) {
       const int k = free[i];
-      const double value = lo[k].value + u[i] * (hi[k].value - lo[k].value);
-      v[k] = std::clamp(value, lo[k].value, hi[k].value);  // rounding never leaves the box
+      v[k] = AtShare(box, k, u[i]);
     }
     return v;
   }
@@ -178,8 +178,8 @@ struct Shapes {
   // model faults on the way.
   double Value(const double* u) {
     DesignVector v = Shape(u);
-    double jlo = lo[1].value;
-    const double jhi = hi[1].value;
+    double jlo = box.lo[1].value;
+    const double jhi = box.hi[1].value;
     // The criterion falls with j, so a cool upper bound of j is the shape's best design.
     v[1] = jhi;
     std::optional<Sample> e = s.Evaluate(v);
@@ -265,10 +265,7 @@ struct Shapes {
   // The scaled coordinates of v's shape.
   std::vector<double> Scaled(const DesignVector& v) const {
     std::vector<double> u(n);
-    for (int i = 0; i < n; ++i) {
-      const int k = free[i];
-      u[i] = std::clamp((v[k].value - lo[k].value) / (hi[k].value - lo[k].value), 0.0, 1.0);
-    }
+    for (int i = 0; i < n; ++i) u[i] = ShareOf(box, free[i], v[free[i]].value);
     return u;
   }
 };
@@ -366,8 +363,7 @@ struct Polish {
     DesignVector v = s.best->point;
     for (std::size_t i = 0; i < n; ++i) {
       const int k = free[i];
-      const double lo = shapes.lo[k].value, hi = shapes.hi[k].value;
-      v[k] = std::clamp(lo + u[i] * (hi - lo), lo, hi);
+      v[k] = AtShare(shapes.box, k, u[i]);
     }
     usable = s.Evaluate(v, q).has_value();
     if (usable) violations = s.violations;
@@ -408,14 +404,13 @@ void PolishConstraints(unsigned m, double* result, unsigned /*n*/, const double*
 void PolishBest(Search& s, const Shapes& shapes) {
   Polish polish{s, shapes, {}, {}, {}, {}, false};
   for (int i = 0; i < shapes.n; ++i) polish.free.push_back(shapes.free[i]);
-  if (shapes.lo[1] < shapes.hi[1]) polish.free.push_back(1);
+  if (shapes.box.lo[1] < shapes.box.hi[1]) polish.free.push_back(1);
   const auto n = static_cast<unsigned>(polish.free.size());
   if (n == 0 || !s.best) return;
   std::vector<double> u(n);
   for (unsigned i = 0; i < n; ++i) {
     const int k = polish.free[i];
-    const double lo = shapes.lo[k].value, hi = shapes.hi[k].value;
-    u[i] = std::clamp((s.best->point[k].value - lo) / (hi - lo), 0.0, 1.0);
+    u[i] = ShareOf(shapes.box, k, s.best->point[k].value);
   }
   nlopt::opt local =
       LocalMethod(s.options, nlopt::LN_COBYLA, n,
@@ -437,17 +432,14 @@ ConstrainedDesign DesignUnder(const Problem& problem, std::span<const Constraint
   const BestRecord legacy = RunLegacyStarts(s, cancel);
 
   Shapes shapes(s);
-  for (int k = 0; k < kDesignVariables; ++k) {
-    shapes.lo[k] = std::min(problem.box.Lo[k].value, problem.box.Hi[k].value);
-    shapes.hi[k] = std::max(problem.box.Lo[k].value, problem.box.Hi[k].value);
-    shapes.pinned[k] = shapes.lo[k];
-  }
+  shapes.box = InOrder(problem.box);
+  shapes.pinned = shapes.box.lo;
   const bool toroid = problem.type == TransformerType::kToroidal;
   if (toroid) {
-    shapes.pinned[4] = legacy.bestPen < kNoRecord ? legacy.bestX.z() : shapes.lo[4];
+    shapes.pinned[4] = legacy.bestPen < kNoRecord ? legacy.bestX.z() : shapes.box.lo[4];
   }
   for (const int k : {0, 2, 3, 4}) {
-    if (shapes.lo[k] < shapes.hi[k] && !(toroid && k == 4)) shapes.free[shapes.n++] = k;
+    if (shapes.box.lo[k] < shapes.box.hi[k] && !(toroid && k == 4)) shapes.free[shapes.n++] = k;
   }
   if (shapes.n == 0) {
     shapes.Value(nullptr);

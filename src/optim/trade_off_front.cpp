@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "model/evaluate_model.h"
+#include "optim/box_scaling.h"
 #include "optim/nlopt_run.h"
 #include "optim/unusable_point.h"
 
@@ -30,7 +31,7 @@ struct BestSearch {
   const Quantity& quantity;
   std::span<const Constraint> constraints;
   Real GM;
-  DesignVector lo, hi;  // the box with each coordinate's bounds in order
+  OrderedBox box;
   NloptRun nlopt;
 
   // The point last evaluated: COBYLA asks for the value and the constraints at the same point.
@@ -46,7 +47,7 @@ struct BestSearch {
   DesignVector Point(const double* u) const {
     DesignVector v;
     for (int k = 0; k < kDesignVariables; ++k) {
-      v[k] = std::clamp(lo[k].value + u[k] * (hi[k].value - lo[k].value), lo[k].value, hi[k].value);
+      v[k] = AtShare(box, k, u[k]);
     }
     return v;
   }
@@ -114,16 +115,10 @@ std::pair<std::optional<DesignVector>, long> BestPoint(const Problem& problem,
                                                        const DesignVector& from,
                                                        const FrontOptions& options) {
   BestSearch s(problem, quantity, constraints);
-  for (int k = 0; k < kDesignVariables; ++k) {
-    s.lo[k] = std::min(problem.box.Lo[k].value, problem.box.Hi[k].value);
-    s.hi[k] = std::max(problem.box.Lo[k].value, problem.box.Hi[k].value);
-  }
+  s.box = InOrder(problem.box);
   std::vector<std::vector<double>> starts;
   std::vector<double> u(kDesignVariables);
-  for (int k = 0; k < kDesignVariables; ++k) {
-    const double width = s.hi[k].value - s.lo[k].value;
-    u[k] = width > 0 ? std::clamp((from[k].value - s.lo[k].value) / width, 0.0, 1.0) : 0.0;
-  }
+  for (int k = 0; k < kDesignVariables; ++k) u[k] = ShareOf(s.box, k, from[k].value);
   starts.push_back(u);
   for (int i = 1; i <= options.diagonalStarts; ++i) starts.emplace_back(kDesignVariables, i / 10.0);
   for (const std::vector<double>& start : starts) {

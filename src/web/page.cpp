@@ -10,6 +10,7 @@
 #include "run/input_names.h"
 #include "run/search_methods.h"
 #include "text/cp866.h"
+#include "text/markup_escape.h"
 #include "text/utf8.h"
 
 namespace trafo::web {
@@ -439,31 +440,7 @@ std::string ResultsHtml(const PageView& v) {
 }  // namespace
 
 std::string HtmlEscaped(std::string_view text) {
-  std::string out;
-  const std::string valid = ValidUtf8(text);
-  out.reserve(valid.size());
-  for (const char c : valid) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
+  return MarkupEscaped(text, Markup::kHtml);
 }
 
 std::string PageHtml(const PageView& v) {
