@@ -12,10 +12,10 @@
 
 #include "run/input_names.h"
 #include "run/name_hints.h"
-#include "text/number_text.h"
 #include "run/requirements.h"
 #include "support/real.h"
 #include "text/escaped.h"
+#include "text/number_text.h"
 
 namespace trafo::batch {
 namespace {

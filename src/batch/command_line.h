@@ -23,10 +23,10 @@ enum class Format { kReport, kCsv, kJson };
 struct BatchRequest {
   Run run;
   Format format = Format::kReport;
-  bool cp866 = false;          // the report in code page 866 with CR LF, as trafo writes it
-  std::string output;          // empty: the standard output
-  std::string plot;            // empty: no chart
-  sinks::ChartRequest chart;   // --plot-y and --plot-log
+  bool cp866 = false;         // the report in code page 866 with CR LF, as trafo writes it
+  std::string output;         // empty: the standard output
+  std::string plot;           // empty: no chart
+  sinks::ChartRequest chart;  // --plot-y and --plot-log
   bool help = false;
   bool version = false;
 };

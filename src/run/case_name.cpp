@@ -1,10 +1,10 @@
 #include "run/case_name.h"
 
 #include "run/input_names.h"
-#include "text/number_text.h"
 #include "run/search_methods.h"
 #include "run/table_fields.h"
 #include "text/escaped.h"
+#include "text/number_text.h"
 
 namespace trafo::run {
 

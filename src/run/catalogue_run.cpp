@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "model/laws.h"
 #include "optim/built_search.h"
 #include "run/case_name.h"
 #include "run/design_windings.h"
@@ -34,10 +35,10 @@ std::string FreeComparison(const DesignCase& c, const CoreDesign& chosen) {
             .constrained.design;
     const Windings w = WindingsOf(free, c.problem, *c.voltages, c.winding);
     const bool mass = c.problem.criterion == Criterion::kMass;
-    const ParameterSet& p = c.problem.params;
-    const double value =
-        mass ? (free.q.gc + w.gk_built).value
-             : ((free.q.gc / p.gc_density + w.gk_built / p.gk_density) * 1000).value;
+    // As the cores are scored: kg, or cm3 (dm3 times 1000).
+    const Real measure =
+        CriterionMeasure(c.problem.params, c.problem.criterion, w.gk_built, free.q.gc);
+    const double value = mass ? measure.value : (measure * 1000).value;
     return CaseLabel(c) + ": " + chosen.core->name + " has " + Figure(chosen.score / value, 2) +
            " times the " + (mass ? "mass" : "volume") + " of the free design of the " +
            std::string(method->name) + " search (" + Figure(chosen.score, 3) + " against " +

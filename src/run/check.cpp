@@ -9,7 +9,8 @@ namespace trafo::run {
 namespace {
 
 bool Given(const Run& run, int input) {
-  return std::ranges::any_of(run.settings, [input](const Override& s) { return s.input == input; }) ||
+  return std::ranges::any_of(run.settings,
+                             [input](const Override& s) { return s.input == input; }) ||
          std::ranges::any_of(run.sweeps, [input](const Sweep& s) { return s.input == input; });
 }
 
@@ -32,7 +33,8 @@ void CheckInputs(const Run& run, std::vector<RunError>& errors) {
   }
   const bool u1 = Given(run, kU1Input);
   if (u1 != Given(run, kU2Input)) {
-    errors.push_back({Rule::kVoltageAlone, std::string(InputNameOf(u1 ? kU1Input : kU2Input).name)});
+    errors.push_back(
+        {Rule::kVoltageAlone, std::string(InputNameOf(u1 ? kU1Input : kU2Input).name)});
   }
 }
 

@@ -12,29 +12,29 @@
 namespace trafo::run {
 
 enum class Rule {
-  kNoType,                    // no transformer type
-  kNoCriterion,               // no criterion
-  kNoProblem,                 // no data file and no problem
-  kStandardInputTwice,        // the standard input named twice
-  kSetAndSwept,               // subject: the input both set and swept
-  kVoltageAlone,              // subject: the voltage given ("U1"); the other is missing
-  kSearchNeedsVoltages,       // subject: the search that designs the windings as built
-  kFrontWithSweep,            // a front along a sweep
-  kFrontByLegacy,             // a front asked of a list that holds the legacy search
-  kRequirementsNeedSearch,    // requirements, and a search of the list that takes none
-  kCandidatesNeedCores,       // candidates without catalogue cores
-  kCoresNeedVoltages,         // catalogue cores without voltages
-  kFrontWithCores,            // a front on catalogue cores
-  kCoresWithSearch,           // a search asked on catalogue cores, which are designed as built
-  kNoCoreOfType,              // subject: the type ("shell") that no core of the catalogues has
-  kNoDesigns,                 // a list of the run is empty
-  kTooManyDesigns,            // more than kMaxDesigns designs
-  kChartNeedsSweepOrFront,    // a chart of a run that is neither one sweep nor a front
-  kCoreChartNeedsOneDesign,   // a chart of catalogue cores of more than one design
-  kPlotTooMany,               // more than two quantities on a chart
-  kPlotNotNumeric,            // subject: a chart's quantity that is no numeric field
-  kPlotNeedsVoltages,         // subject: a chart's figure of the windings, in a run without them
-  kPlotTwice,                 // subject: a chart's quantity given for both axes
+  kNoType,                   // no transformer type
+  kNoCriterion,              // no criterion
+  kNoProblem,                // no data file and no problem
+  kStandardInputTwice,       // the standard input named twice
+  kSetAndSwept,              // subject: the input both set and swept
+  kVoltageAlone,             // subject: the voltage given ("U1"); the other is missing
+  kSearchNeedsVoltages,      // subject: the search that designs the windings as built
+  kFrontWithSweep,           // a front along a sweep
+  kFrontByLegacy,            // a front asked of a list that holds the legacy search
+  kRequirementsNeedSearch,   // requirements, and a search of the list that takes none
+  kCandidatesNeedCores,      // candidates without catalogue cores
+  kCoresNeedVoltages,        // catalogue cores without voltages
+  kFrontWithCores,           // a front on catalogue cores
+  kCoresWithSearch,          // a search asked on catalogue cores, which are designed as built
+  kNoCoreOfType,             // subject: the type ("shell") that no core of the catalogues has
+  kNoDesigns,                // a list of the run is empty
+  kTooManyDesigns,           // more than kMaxDesigns designs
+  kChartNeedsSweepOrFront,   // a chart of a run that is neither one sweep nor a front
+  kCoreChartNeedsOneDesign,  // a chart of catalogue cores of more than one design
+  kPlotTooMany,              // more than two quantities on a chart
+  kPlotNotNumeric,           // subject: a chart's quantity that is no numeric field
+  kPlotNeedsVoltages,        // subject: a chart's figure of the windings, in a run without them
+  kPlotTwice,                // subject: a chart's quantity given for both axes
 };
 
 struct RunError {

@@ -16,9 +16,9 @@
 #include "optim/core_choice.h"
 #include "optim/design_transformer.h"
 #include "optim/thorough_search.h"
+#include "run/design_windings.h"
 #include "run/input_names.h"
 #include "run/run.h"
-#include "run/design_windings.h"
 #include "support/stop.h"
 #include "support/stop_context.h"
 
@@ -77,7 +77,8 @@ struct Outcome {
   std::string front;
   std::string limit;
 
-  // On catalogue cores: the choice among the catalogues' cores this row comes from, and its core there.
+  // On catalogue cores: the choice among the catalogues' cores this row comes from, and its core
+  // there.
   std::shared_ptr<const CoreChoice> choice;
   int core = -1;
 };

@@ -29,8 +29,7 @@ std::vector<Quantity> RequirableQuantities(const Run& o) {
   return WoundQuantityTable(v.U1, v.U2, o.winding);
 }
 
-std::vector<Constraint> RequirementsAt(const Run& o,
-                                       const std::optional<Voltages>& voltages) {
+std::vector<Constraint> RequirementsAt(const Run& o, const std::optional<Voltages>& voltages) {
   if (!voltages || o.requirements.empty()) return o.requirements;
   const std::vector<Quantity> quantities =
       WoundQuantityTable(voltages->U1, voltages->U2, o.winding);

@@ -19,8 +19,7 @@ struct Voltages {
 
 // The voltages of a design of the run, from the options and the values swept for it; nothing
 // when the run gives none.
-std::optional<Voltages> CaseVoltages(const Run& options,
-                                     const std::vector<SweptValue>& swept);
+std::optional<Voltages> CaseVoltages(const Run& options, const std::vector<SweptValue>& swept);
 
 // What --require and --pareto may name in a run of these options: the quantities of every design,
 // and with voltages (set or swept) the windings' as built too, at the voltages the designs share
@@ -29,8 +28,7 @@ std::vector<Quantity> RequirableQuantities(const Run& options);
 
 // The requirements of a design wound for `voltages`: those of the options, read again so that a
 // figure of the windings is taken at the design's own voltages.
-std::vector<Constraint> RequirementsAt(const Run& options,
-                                       const std::optional<Voltages>& voltages);
+std::vector<Constraint> RequirementsAt(const Run& options, const std::optional<Voltages>& voltages);
 
 // The windings of `design` of `problem` at `voltages`; a pure function, stopping as
 // DesignWindings does.

@@ -13,11 +13,11 @@ namespace trafo::run {
 
 // How a run ended.
 struct Summary {
-  long long cases = 0;     // delivered to the sink
-  long long rows = 0;      // their rows
-  long long stopped = 0;   // rows that hold a stop
+  long long cases = 0;                   // delivered to the sink
+  long long rows = 0;                    // their rows
+  long long stopped = 0;                 // rows that hold a stop
   std::optional<RuntimeStop> firstStop;  // of the first such row
-  bool cancelled = false;  // the token ended the run; nothing was delivered after it
+  bool cancelled = false;                // the token ended the run; nothing was delivered after it
 };
 
 // What a front-end shows of a run: a CSV or JSON table, a report, a chart, the notes, a page, the

@@ -6,9 +6,9 @@
 #include "optim/trade_off_front.h"
 #include "run/case_name.h"
 #include "run/design_windings.h"
-#include "text/number_text.h"
 #include "run/table_fields.h"
 #include "text/escaped.h"
+#include "text/number_text.h"
 
 namespace trafo::run {
 

@@ -41,9 +41,12 @@ long long DesignCount(const Run& run) {
   long long count = 1;
   const auto times = [&count](long long factor) {
     if (count <= 0) return;
-    if (factor == 0) count = 0;
-    else if (factor > kMaxDesigns / count) count = -1;
-    else count *= factor;
+    if (factor == 0)
+      count = 0;
+    else if (factor > kMaxDesigns / count)
+      count = -1;
+    else
+      count *= factor;
   };
   times(static_cast<long long>(run.types.size()));
   times(static_cast<long long>(run.criteria.size()));

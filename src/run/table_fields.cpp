@@ -1,7 +1,7 @@
 #include "run/table_fields.h"
 
-#include "text/number_text.h"
 #include "run/requirements.h"
+#include "text/number_text.h"
 
 namespace trafo::run {
 namespace {

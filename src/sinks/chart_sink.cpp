@@ -43,8 +43,7 @@ chart::QuantityAxis AxisOf(const std::string& name, Criterion c) {
   return axis;
 }
 
-double ValueOf(const std::vector<run::FieldValue>& values, const std::string& name,
-               double factor) {
+double ValueOf(const std::vector<run::FieldValue>& values, const std::string& name, double factor) {
   const std::vector<std::string>& names = run::FieldNames();
   const auto at =
       static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin());
@@ -189,8 +188,7 @@ chart::FrontChart FrontChartFrame(const ChartRequest& request, const Plan& plan)
   chart.panels = ChartPanels(request, o);
   const std::string front = "trade-off front of the criterion and " + o.front->quantity.name;
   chart.title = DataFileNames(plan) + ": " +
-                (request.plotted.empty() ? front
-                                         : PlottedText(request, o) + " along the " + front);
+                (request.plotted.empty() ? front : PlottedText(request, o) + " along the " + front);
   if (!o.requirements.empty()) chart.title += " under " + run::RequirementsText(o.requirements);
   chart.required = !o.requirements.empty();
   for (LineName& name : LineNames(plan)) {
@@ -276,7 +274,8 @@ void ChartSink::Begin(const Plan& plan) {
   if (kind_ == run::ChartKind::kFront) fronts_ = FrontChartFrame(request_, plan);
   if (kind_ == run::ChartKind::kSweep) {
     sweep_ = SweepChartFrame(request_, plan);
-    perSeries_ = plan.count / static_cast<long long>(sweep_.series.empty() ? 1 : sweep_.series.size());
+    perSeries_ =
+        plan.count / static_cast<long long>(sweep_.series.empty() ? 1 : sweep_.series.size());
   }
 }
 
@@ -307,8 +306,7 @@ void ChartSink::Take(const run::CaseResult& result) {
       for (std::size_t k = 0; k < result.outcomes.size(); ++k) {
         const Outcome& row = result.outcomes[k];
         if (!row.design) continue;
-        const double factor =
-            chart::QuantityAxisOf(quantity.name, row.c.problem.criterion).factor;
+        const double factor = chart::QuantityAxisOf(quantity.name, row.c.problem.criterion).factor;
         const PlotValues values = PlotValuesOf(request_, *run_, row);
         line.points.push_back(
             {result.frontValues[k] * factor, values.left, values.right, values.overheated});

@@ -6,9 +6,9 @@
 #include "io/winding_report.h"
 #include "run/case_name.h"
 #include "run/design_windings.h"
-#include "text/number_text.h"
 #include "run/table_fields.h"
 #include "text/charset.h"
+#include "text/number_text.h"
 #include "text/text_out.h"
 
 namespace trafo::sinks {

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "text/number_text.h"
 #include "run/table_fields.h"
+#include "text/number_text.h"
 #include "text/utf8.h"
 
 namespace trafo::sinks {
@@ -21,7 +21,6 @@ std::string CsvField(std::string_view text) {
   }
   return quoted + '"';
 }
-
 
 }  // namespace
 

@@ -11,7 +11,6 @@
 #include "run/check.h"
 #include "run/execute.h"
 #include "run/input_names.h"
-#include "text/number_text.h"
 #include "run/run_texts.h"
 #include "sinks/chart_sink.h"
 #include "sinks/notes_sink.h"
