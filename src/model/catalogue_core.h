@@ -70,4 +70,15 @@ struct OuterSizes {
 };
 OuterSizes OuterSizesOf(const CoreSizes& sizes, const WindingBuild& build);
 
+// What a table shows of a design on a catalogue core: the core, and where the core gave windings
+// its outer sizes and mass as built, whether it holds and, where not, why.
+struct CoreRow {
+  const CatalogueCore* core = nullptr;
+  bool designed = false;
+  OuterSizes outer;      // mm
+  double massBuilt = 0;  // core and copper, kg
+  bool holds = false;
+  std::string fails;  // the first failed check's reason; empty where the core holds
+};
+
 }  // namespace trafo

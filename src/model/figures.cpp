@@ -30,6 +30,7 @@ constexpr FigureRange kEfficiencyBuilt{-1e300, 1, "below 1, a fraction: 0.9 for 
 constexpr FigureOf kDesign = FigureOf::kDesign;
 constexpr FigureOf kVoltage = FigureOf::kVoltage;
 constexpr FigureOf kWindings = FigureOf::kWindings;
+constexpr FigureOf kCore = FigureOf::kCore;
 constexpr Improves kLower = Improves::kLower;
 constexpr Improves kHigher = Improves::kHigher;
 
@@ -64,6 +65,12 @@ FigureValue BuiltCount(const FigureSource& s) {
 template <Real Windings::*member>
 FigureValue Turns(const FigureSource& s) {
   return Count(s.windings->*member);
+}
+// An outer size of a core that gave windings, of a shell-type core or of a toroid.
+template <double OuterSizes::*member, bool shell>
+FigureValue Outer(const FigureSource& s) {
+  const bool mine = (s.core->core->sizes.type == TransformerType::kShell) == shell;
+  return mine && s.core->designed ? Number(s.core->outer.*member) : FigureValue{};
 }
 
 // clang-format off
@@ -201,6 +208,33 @@ constexpr Figure kFigures[] = {
     {.name = "fits", .caption = "Windings go into the window", .of = kWindings,
      .read = [](const FigureSource& s) { return Flag(s.windings->fits); }},
 
+    // The catalogue core of a design on one: its name, the outer sizes of the shell-type
+    // transformer or of the wound toroid, the mass as built, whether it holds and why not.
+    {.name = "core", .caption = "Catalogue core", .of = kCore,
+     .read = [](const FigureSource& s) { return Text(s.core->core->name); }},
+    {.name = "outer_length", .caption = "Outer length as built", .unit = "mm", .of = kCore,
+     .chartable = true, .read = Outer<&OuterSizes::length, true>},
+    {.name = "outer_height", .caption = "Outer height as built", .unit = "mm", .of = kCore,
+     .chartable = true, .read = Outer<&OuterSizes::height, true>},
+    {.name = "outer_depth", .caption = "Outer depth as built", .unit = "mm", .of = kCore,
+     .chartable = true, .read = Outer<&OuterSizes::depth, true>},
+    {.name = "wound_od", .caption = "Wound outer diameter", .unit = "mm", .of = kCore,
+     .chartable = true, .read = Outer<&OuterSizes::outer, false>},
+    {.name = "wound_id", .caption = "Wound inner diameter", .unit = "mm", .of = kCore,
+     .chartable = true, .read = Outer<&OuterSizes::inner, false>},
+    {.name = "wound_height", .caption = "Wound height", .unit = "mm", .of = kCore,
+     .chartable = true, .read = Outer<&OuterSizes::woundHeight, false>},
+    {.name = "mass_built", .caption = "Mass as built, core and copper", .unit = "kg", .of = kCore,
+     .chartable = true, .read = [](const FigureSource& s) {
+       return s.core->designed ? Number(s.core->massBuilt) : FigureValue{};
+     }},
+    {.name = "core_holds", .caption = "The core holds", .of = kCore,
+     .read = [](const FigureSource& s) { return Flag(s.core->holds); }},
+    {.name = "core_fails", .caption = "Why the core does not hold", .of = kCore,
+     .read = [](const FigureSource& s) {
+       return s.core->holds ? FigureValue{} : Text(s.core->fails);
+     }},
+
     // Added since, after the columns of the first tables.
     // How the turns go into the window (after the fields of earlier releases, so that columns
     // keep their places).
@@ -307,6 +341,9 @@ FigureValue ReadFigure(const Figure& figure, const FigureSource& s) {
       break;
     case FigureOf::kWindings:
       given = s.windings != nullptr;
+      break;
+    case FigureOf::kCore:
+      given = s.core != nullptr;
       break;
   }
   return given ? figure.read(s) : FigureValue{};

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/catalogue_core.h"
 #include "model/design.h"
 #include "model/windings.h"
 
@@ -33,6 +34,7 @@ struct FigureSource {
   const Design* design = nullptr;  // a finished design: its evaluations and summary
   const Windings* windings = nullptr;
   std::optional<std::array<double, 2>> voltages;  // U1 and U2 where given
+  const CoreRow* core = nullptr;                  // a design on a catalogue core
 };
 
 enum class FigureOf {
@@ -40,6 +42,7 @@ enum class FigureOf {
   kDesign,    // the finished design
   kVoltage,   // the voltages as given, which a design keeps whose windings stop
   kWindings,  // the windings at the voltages
+  kCore,      // the catalogue core a design is made on
 };
 
 // How --require and --pareto take a figure: not at all, or in which direction it improves (the
@@ -80,7 +83,7 @@ struct Figure {
 std::span<const Figure> Figures();
 
 // How many figures the first tables had (up to fits); a table places its own later columns after
-// them and before the figures added since.
+// them and before the figures added since, the catalogue core's first.
 std::size_t FirstTablesFigureCount();
 
 // The figure of that name, or nullptr.

@@ -18,14 +18,7 @@ enum class Source {
   kConstraints,     // the requirements as given, and a front point's bound
   kConstraintsMet,  // whether the design meets them
   kFront,           // the trade-off front of the design
-  kCore,            // catalogue field `index` of the row's core
 };
-
-// The fields of a row's catalogue core: its name, the outer sizes (mm) of the shell-type
-// transformer or of the wound toroid, the mass as built, whether it holds and why not.
-constexpr std::string_view kCoreFields[] = {
-    "core",     "outer_length", "outer_height", "outer_depth", "wound_od",
-    "wound_id", "wound_height", "mass_built",   "core_holds",  "core_fails"};
 
 struct Field {
   std::string name;
@@ -53,9 +46,6 @@ std::vector<Field> MakeFields() {
   fields.push_back({"constraints", Source::kConstraints});
   fields.push_back({"constraints_met", Source::kConstraintsMet});
   fields.push_back({"front", Source::kFront});
-  for (int k = 0; k < int(std::size(kCoreFields)); ++k) {
-    fields.push_back({std::string(kCoreFields[k]), Source::kCore, k});
-  }
   addFigures(FirstTablesFigureCount(), figures.size());
   return fields;
 }
@@ -85,40 +75,16 @@ FieldValue ConstraintsField(const Outcome& o) {
   return text.empty() ? FieldValue{} : Text(text);
 }
 
-FieldValue CoreField(int index, const Outcome& o) {
-  if (!o.choice) return {};
+// The row's catalogue core as the figures read it.
+std::optional<CoreRow> CoreRowOf(const Outcome& o) {
+  if (!o.choice) return std::nullopt;
   const CoreDesign& d = o.choice->cores[static_cast<std::size_t>(o.core)];
-  const bool shell = d.core->sizes.type == TransformerType::kShell;
-  const auto size = [&](bool mine, double value) {
-    return mine && d.designed ? Number(value) : FieldValue{};
-  };
-  switch (index) {
-    case 0:
-      return Text(d.core->name);
-    case 1:
-      return size(shell, d.outer.length);
-    case 2:
-      return size(shell, d.outer.height);
-    case 3:
-      return size(shell, d.outer.depth);
-    case 4:
-      return size(!shell, d.outer.outer);
-    case 5:
-      return size(!shell, d.outer.inner);
-    case 6:
-      return size(!shell, d.outer.woundHeight);
-    case 7:
-      return size(true, d.massBuilt);
-    case 8:
-      return Bool(d.holds);
-    case 9:
-      return d.holds ? FieldValue{} : Text(FailureText(d));
-  }
-  return {};
+  return CoreRow{d.core, d.designed, d.outer, d.massBuilt, d.holds, FailureText(d)};
 }
 
-FigureSource SourceOf(const Outcome& o) {
+FigureSource SourceOf(const Outcome& o, const std::optional<CoreRow>& core) {
   FigureSource s;
+  if (core) s.core = &*core;
   s.problem = &o.c.problem;
   if (o.design) {
     s.point = &o.design->point;
@@ -160,8 +126,6 @@ FieldValue ValueOf(const Field& field, const Outcome& o, const FigureSource& sou
       return o.constrained && o.design ? Bool(o.constrained->constraintsMet) : FieldValue{};
     case Source::kFront:
       return o.front.empty() ? FieldValue{} : Text(o.front);
-    case Source::kCore:
-      return CoreField(field.index, o);
   }
   return {};
 }
@@ -186,7 +150,8 @@ const std::vector<std::string>& FieldNames() {
 }
 
 std::vector<FieldValue> FieldValues(const Outcome& outcome) {
-  const FigureSource source = SourceOf(outcome);
+  const std::optional<CoreRow> core = CoreRowOf(outcome);
+  const FigureSource source = SourceOf(outcome, core);
   std::vector<FieldValue> values;
   values.reserve(Fields().size());
   for (const Field& field : Fields()) values.push_back(ValueOf(field, outcome, source));
