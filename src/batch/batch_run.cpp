@@ -12,7 +12,7 @@
 #include "run/execute.h"
 #include "sinks/chart_sink.h"
 #include "sinks/notes_sink.h"
-#include "sinks/text_sinks.h"
+#include "sinks/output_formats.h"
 #include "support/exit_codes.h"
 #include "text/charset.h"
 #include "text/escaped.h"
@@ -88,7 +88,7 @@ int RunBatch(const BatchRequest& o) {
   int status = 0;
   try {
     Cp866Conversion conversion;
-    if (o.format == Format::kReport && !o.cp866) {
+    if (o.format->localeText) {
       try {
         conversion = OpenCp866Conversion(TerminalCharset());
       } catch (const RuntimeStop& stop) {
@@ -98,24 +98,11 @@ int RunBatch(const BatchRequest& o) {
     Open(out, o.output);
     if (!o.plot.empty()) Open(plot, o.plot);
 
-    const sinks::WriteText write = [&out](std::string_view text) { Write(out, text); };
-    sinks::CsvSink csv(write);
-    sinks::JsonSink json(write);
-    sinks::ReportSink report(write, o.cp866, sinks::LocaleText{&conversion});
+    const std::unique_ptr<Sink> text = o.format->make(
+        [&out](std::string_view piece) { Write(out, piece); }, sinks::LocaleText{&conversion});
     sinks::NotesSink notes(Complain);
     sinks::ChartSink chart(o.chart);
-    std::vector<Sink*> sinks = {&notes};
-    switch (o.format) {
-      case Format::kCsv:
-        sinks.push_back(&csv);
-        break;
-      case Format::kJson:
-        sinks.push_back(&json);
-        break;
-      case Format::kReport:
-        sinks.push_back(&report);
-        break;
-    }
+    std::vector<Sink*> sinks = {&notes, text.get()};
     if (!o.plot.empty()) sinks.push_back(&chart);
     TeeSink all(std::move(sinks));
     const Summary summary = Execute(o.run, all, ProcessBreakToken());

@@ -49,8 +49,6 @@ constexpr std::pair<std::string_view, TransformerType> kTypes[] = {
     {"shell", TransformerType::kShell}, {"toroid", TransformerType::kToroidal}};
 constexpr std::pair<std::string_view, Criterion> kCriteria[] = {{"mass", Criterion::kMass},
                                                                 {"volume", Criterion::kVolume}};
-constexpr std::pair<std::string_view, Format> kFormats[] = {
-    {"report", Format::kReport}, {"csv", Format::kCsv}, {"json", Format::kJson}};
 
 // NAME=REST, NAME one of the inputs.
 std::pair<int, std::string> NameAndText(const std::string& option, const std::string& text) {
@@ -118,10 +116,32 @@ void TakeSweep(const std::string& shown, const std::string& value, TakenOptions&
   t.request.run.sweeps.push_back(std::move(sweep));
 }
 
+// A format of the table; those that are another's encoding are chosen by --encoding.
 void TakeFormat(const std::string& shown, const std::string& value, TakenOptions& t) {
-  const std::vector<Format> formats = ReadChoices(shown, value, kFormats);
-  if (formats.size() != 1) Fail(shown + ": one format only");
-  t.request.format = formats[0];
+  std::vector<const sinks::OutputFormat*> chosen;
+  for (const std::string& part : SplitCommas(value)) {
+    const sinks::OutputFormat* format = sinks::FindOutputFormat(part);
+    if (format == nullptr || !format->encodingOf.empty()) {
+      Fail(shown + ": unknown value '" + Escaped(part) + "'");
+    }
+    for (const sinks::OutputFormat* earlier : chosen) {
+      if (earlier == format) Fail(shown + ": '" + part + "' given twice");
+    }
+    chosen.push_back(format);
+  }
+  if (chosen.size() != 1) Fail(shown + ": one format only");
+  t.request.format = chosen[0];
+}
+
+// The formats --format takes, from the table, in the help's columns after "  -f, --format".
+std::string FormatHelp() {
+  std::string names;
+  for (const sinks::OutputFormat& format : sinks::OutputFormats()) {
+    if (format.encodingOf.empty()) names += (names.empty() ? "" : "|") + std::string(format.name);
+  }
+  std::string tail = " " + names;
+  tail.resize(std::max<std::size_t>(tail.size() + 1, 33 - 14), ' ');
+  return tail + "output format (default report)\n";
 }
 
 // Kept until the format is known.
@@ -245,8 +265,7 @@ constexpr OptionForm kOptions[] = {
      "      --sweep NAME=V1,V2,...     the values listed; several sweeps design every\n"
      "                                 combination, the first varying slowest\n",
      TakeSweep},
-    {"format", 'f', true, "  -f, --format report|csv|json   output format (default report)\n",
-     TakeFormat},
+    {"format", 'f', true, "  -f, --format", TakeFormat, FormatHelp},
     {"encoding", 0, true,
      "      --encoding locale|cp866    the report in the terminal's character set (default)\n"
      "                                 or in code page 866 with CR LF, as trafo writes it\n",
@@ -400,8 +419,12 @@ constexpr RunTerms kTerms{{"--require", "--pareto", "--voltages", true}, "--mate
 void CrossCheck(TakenOptions& t) {
   BatchRequest& r = t.request;
   if (t.encoding == "cp866") {
-    if (r.format != Format::kReport) Fail("--encoding applies to the report format only");
-    r.cp866 = true;
+    const sinks::OutputFormat* encoded = nullptr;
+    for (const sinks::OutputFormat& format : sinks::OutputFormats()) {
+      if (format.encodingOf == r.format->name) encoded = &format;
+    }
+    if (encoded == nullptr) Fail("--encoding applies to the report format only");
+    r.format = encoded;
   }
   ReadRunTexts(t.texts, r.run, kTerms);
   if (const std::vector<RunError> errors = Check(r.run); !errors.empty()) {

@@ -11,19 +11,18 @@
 #include "run/run.h"
 #include "run/run_texts.h"
 #include "sinks/chart_sink.h"
+#include "sinks/output_formats.h"
 
 namespace trafo::batch {
 
 // The command line speaks in the engine's terms.
 using namespace trafo::run;
 
-enum class Format { kReport, kCsv, kJson };
-
 // What the command line asks: the run, and how and where it is shown.
 struct BatchRequest {
   Run run;
-  Format format = Format::kReport;
-  bool cp866 = false;         // the report in code page 866 with CR LF, as trafo writes it
+  // The output's format, the report in code page 866 (report866) with --encoding cp866.
+  const sinks::OutputFormat* format = sinks::FindOutputFormat("report");
   std::string output;         // empty: the standard output
   std::string plot;           // empty: no chart
   sinks::ChartRequest chart;  // --plot-y and --plot-log
@@ -51,7 +50,8 @@ struct OptionForm {
   std::string_view longName;
   char shortName;  // 0: none
   bool takesValue;
-  std::string_view help;  // its lines of --help, each ending in a newline
+  std::string_view help;  // its lines of --help, each ending in a newline (but where helpTail
+                          // ends them)
   // Takes the value into the options; `shown` is the option as the user wrote it (--name, -x).
   void (*apply)(const std::string& shown, const std::string& value, TakenOptions& taken);
   std::string (*helpTail)() = nullptr;  // help lines made from other tables, if any

@@ -14,7 +14,6 @@
 #include "run/run_texts.h"
 #include "sinks/chart_sink.h"
 #include "sinks/notes_sink.h"
-#include "sinks/text_sinks.h"
 #include "support/stop.h"
 #include "support/stop_context.h"
 #include "text/charset.h"
@@ -289,37 +288,24 @@ std::string ChartFault(const FormRun& run) {
 }
 
 RunAnswer RunForm(const FormRun& form, Output output, int jobs, const CancelToken& cancel) {
+  using Kind = Output::Kind;
   Run o = form.record;
   o.jobs = jobs;
   RunAnswer answer;
-  const bool charted = (output == Output::kPage || output == Output::kChart) &&
-                       run::ChartOf(o) != run::ChartKind::kNone;
-  const Cp866Conversion utf8 = output == Output::kReport ? OpenCp866Conversion("UTF-8") : nullptr;
-  const sinks::WriteText write = [&answer](std::string_view text) { answer.bytes += text; };
-  sinks::CsvSink csv(write);
-  sinks::JsonSink json(write);
-  sinks::ReportSink report(write, output == Output::kReportCp866, sinks::LocaleText{&utf8});
+  const bool charted = output.kind != Kind::kText && run::ChartOf(o) != run::ChartKind::kNone;
+  const bool text = output.kind == Kind::kText;
+  const Cp866Conversion utf8 =
+      text && output.format->localeText ? OpenCp866Conversion("UTF-8") : nullptr;
+  const std::unique_ptr<run::Sink> download =
+      text ? output.format->make([&answer](std::string_view piece) { answer.bytes += piece; },
+                                 sinks::LocaleText{&utf8})
+           : nullptr;
   sinks::PageSink page(answer.shown, kShownDesigns);
   sinks::NotesSink notes([&answer](const std::string& line) { answer.notes.push_back(line); });
   sinks::ChartSink chart({});
   std::vector<run::Sink*> sinks = {&notes};
-  switch (output) {
-    case Output::kPage:
-      sinks.push_back(&page);
-      break;
-    case Output::kCsv:
-      sinks.push_back(&csv);
-      break;
-    case Output::kJson:
-      sinks.push_back(&json);
-      break;
-    case Output::kReport:
-    case Output::kReportCp866:
-      sinks.push_back(&report);
-      break;
-    case Output::kChart:
-      break;
-  }
+  if (output.kind == Kind::kPage) sinks.push_back(&page);
+  if (download) sinks.push_back(download.get());
   if (charted) sinks.push_back(&chart);
   run::TeeSink all(std::move(sinks));
   const run::Summary summary = run::Execute(o, all, cancel);
@@ -329,7 +315,7 @@ RunAnswer RunForm(const FormRun& form, Output output, int jobs, const CancelToke
     return answer;
   }
   if (charted) answer.chart = chart.Svg();
-  if (output == Output::kChart) answer.bytes = answer.chart;
+  if (output.kind == Kind::kChart) answer.bytes = answer.chart;
   if (const std::string line = notes.SummaryLine(); !line.empty()) answer.notes.push_back(line);
   return answer;
 }

@@ -9,6 +9,7 @@
 
 #include "model/records.h"
 #include "run/run.h"
+#include "sinks/output_formats.h"
 #include "sinks/page_sink.h"
 #include "support/cancel_token.h"
 #include "web/form.h"
@@ -49,7 +50,12 @@ FormRun ReadFormRun(const Form& form);
 // Why the run cannot be charted, in the page's words; empty where it can.
 std::string ChartFault(const FormRun& run);
 
-enum class Output { kPage, kCsv, kJson, kReport, kReportCp866, kChart };
+// What a request asks for: the page, the chart, or a download in one of the text formats.
+struct Output {
+  enum class Kind { kPage, kChart, kText };
+  Kind kind = Kind::kPage;
+  const sinks::OutputFormat* format = nullptr;  // of kText
+};
 
 using sinks::ShownDesign;
 

@@ -9,6 +9,7 @@
 #include "model/parameters.h"
 #include "run/input_names.h"
 #include "run/search_methods.h"
+#include "sinks/output_formats.h"
 #include "text/cp866.h"
 #include "text/markup_escape.h"
 #include "text/utf8.h"
@@ -217,6 +218,15 @@ std::string FileFieldset(const PageView& v) {
          Button("data", Say(en, {"Сохранить файл", "Save file"})) + "</div></fieldset>";
 }
 
+// A button for each text format a download may take.
+std::string DownloadButtons(bool en) {
+  std::string buttons;
+  for (const sinks::OutputFormat& format : sinks::OutputFormats()) {
+    buttons += Button(format.name, Say(en, {format.labelRu, format.labelEn}));
+  }
+  return buttons;
+}
+
 std::string FormHtml(const PageView& v) {
   const bool en = v.english;
   return "<form method=\"post\" action=\"/\" enctype=\"multipart/form-data\" class=\"inputs\">"
@@ -226,9 +236,7 @@ std::string FormHtml(const PageView& v) {
          // The design comes first of the buttons: Enter in a field presses it.
          "<div class=\"actions\">" + Button("design", Say(en, {"Рассчитать", "Design"}), true) +
          "<span class=\"downloads\">" + Say(en, {"Скачать:", "Download:"}) +
-         Button("report", Say(en, {"отчёт UTF-8", "report UTF-8"})) +
-         Button("report866", Say(en, {"отчёт CP866", "report CP866"})) + Button("csv", "CSV") +
-         Button("json", "JSON") + Button("svg", Say(en, {"график SVG", "chart SVG"})) +
+         DownloadButtons(en) + Button("svg", Say(en, {"график SVG", "chart SVG"})) +
          "</span></div>" + FileFieldset(v) + "</form>";
 }
 

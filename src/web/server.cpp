@@ -155,19 +155,16 @@ struct Site {
 
   void Design(const httplib::Request& req, PageView& view, const std::string& action,
               httplib::Response& res) {
-    static const std::pair<std::string_view, Output> kOutputs[] = {
-        {"design", Output::kPage},
-        {"csv", Output::kCsv},
-        {"json", Output::kJson},
-        {"report", Output::kReport},
-        {"report866", Output::kReportCp866},
-        {"svg", Output::kChart}};
-    const auto known = std::find_if(std::begin(kOutputs), std::end(kOutputs),
-                                    [&action](const auto& k) { return k.first == action; });
-    if (known == std::end(kOutputs)) throw FormError{"action: unknown value '" + action + "'"};
-    const Output output = known->second;
+    Output output;
+    if (action == "svg") {
+      output.kind = Output::Kind::kChart;
+    } else if (action != "design") {
+      output.kind = Output::Kind::kText;
+      output.format = sinks::FindOutputFormat(action);
+      if (output.format == nullptr) throw FormError{"action: unknown value '" + action + "'"};
+    }
     const FormRun run = ReadFormRun(view.form);
-    if (output == Output::kChart) {
+    if (output.kind == Output::Kind::kChart) {
       if (const std::string fault = ChartFault(run); !fault.empty()) throw FormError{fault};
     }
     const RunningSlot slot(slots);
@@ -204,23 +201,16 @@ struct Site {
                          : "the designs were cancelled");
     }
     const std::string base = DownloadName(run.fileName, "data.txt");
-    switch (output) {
-      case Output::kPage:
+    switch (output.kind) {
+      case Output::Kind::kPage:
         // The form shows what was designed: the material's figures where one was chosen.
         if (run.record.material) SetFormProblem(view.form, DesignedProblem(run));
         view.answer = &answer;
         return ShowPage(res, view, 200);
-      case Output::kCsv:
-        return Download(res, std::move(answer.bytes), "text/csv; charset=utf-8", base + ".csv");
-      case Output::kJson:
-        return Download(res, std::move(answer.bytes), "application/json", base + ".json");
-      case Output::kReport:
-        return Download(res, std::move(answer.bytes), "text/plain; charset=utf-8",
-                        base + ".report.txt");
-      case Output::kReportCp866:
-        return Download(res, std::move(answer.bytes), "text/plain; charset=IBM866",
-                        base + ".report866.txt");
-      case Output::kChart:
+      case Output::Kind::kText:
+        return Download(res, std::move(answer.bytes), std::string(output.format->mediaType).c_str(),
+                        base + std::string(output.format->extension));
+      case Output::Kind::kChart:
         return Download(res, std::move(answer.bytes), "image/svg+xml", base + ".svg");
     }
   }

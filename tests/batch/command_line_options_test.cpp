@@ -148,12 +148,15 @@ TEST(CommandLineOptionsTest, HelpLinesBeginWithTheirOption) {
     const std::string head = option.shortName != 0
                                  ? std::string("  -") + option.shortName + ", " + name
                                  : "      " + name;
-    ASSERT_FALSE(option.help.empty()) << name;
-    EXPECT_EQ(option.help.substr(0, head.size()), head) << name;
-    const char after = option.help[head.size()];
+    // An option's lines, the part made from other tables included.
+    const std::string lines =
+        std::string(option.help) + (option.helpTail != nullptr ? option.helpTail() : "");
+    ASSERT_GT(lines.size(), head.size()) << name;
+    EXPECT_EQ(lines.substr(0, head.size()), head) << name;
+    const char after = lines[head.size()];
     EXPECT_TRUE(after == ' ' || after == '\n') << name;
-    EXPECT_EQ(option.help.back(), '\n') << name;
-    EXPECT_NE(help.find(std::string(option.help)), std::string::npos) << name;
+    EXPECT_EQ(lines.back(), '\n') << name;
+    EXPECT_NE(help.find(lines), std::string::npos) << name;
   }
 }
 
