@@ -256,15 +256,15 @@ FormRun ReadFormRun(const Form& form) {
     Fail("search: unknown search '" + Escaped(search) + "' (known: " + run::SearchMethodNames() +
          ")");
   }
-  o.searchGiven = true;
+  // The legacy search is the page's first choice, as it is trafo-batch's default: a front or a
+  // catalogue's cores then take the search they are made by.
+  o.searchGiven = method->name != "legacy";
   run::RunTexts texts;
   try {
     ReadVoltages(form, o);
     ReadVariation(form, run, texts);
     ReadRequirements(form, texts);
     ReadCatalogues(form, o, texts);
-    // The page's front is the thorough search's, whichever search is chosen.
-    if (texts.front) o.searches = {run::FindSearchMethod("thorough")};
     run::ReadRunTexts(texts, o, kTerms);
   } catch (const UsageError& e) {
     Fail(e.message);
