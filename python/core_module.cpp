@@ -250,8 +250,8 @@ PYBIND11_MODULE(_core, m) {
 
   py::class_<DesignRecord>(m, "DesignRecord")
       .def_property_readonly("stop", &StopOf)
-      .def_property_readonly(
-          "values", [](const DesignRecord& r) { return ValuesOf(r.outcome.c.problem); })
+      .def_property_readonly("values",
+                             [](const DesignRecord& r) { return ValuesOf(r.outcome.c.problem); })
       .def_property_readonly(
           "fields", [](const DesignRecord& r) { return FieldDict(run::FieldValues(r.outcome)); })
       .def("report_cp866", &ReportCp866)

@@ -88,7 +88,8 @@ run::Sweep SweepOf(int input, const SweepGiven& given) {
 WindingOptions WindingOf(const RunKeywords& k) {
   WindingOptions winding;
   const std::optional<ThermalLaw> law = run::FindThermalLaw(k.thermal);
-  if (!law) throw py::value_error("thermal: unknown law '" + k.thermal + "' (known: model, surface)");
+  if (!law)
+    throw py::value_error("thermal: unknown law '" + k.thermal + "' (known: model, surface)");
   winding.thermal = *law;
   for (const auto& [name, value] : k.build) {
     try {

@@ -27,8 +27,8 @@ struct RunKeywords {
   std::vector<int> types;                                       // TransformerType
   std::vector<int> criteria;                                    // Criterion
   std::string search = "legacy";
-  std::vector<std::pair<int, SweepGiven>> sweeps;              // input and its values
-  std::vector<std::pair<int, double>> settings;                // the voltages (input, value)
+  std::vector<std::pair<int, SweepGiven>> sweeps;  // input and its values
+  std::vector<std::pair<int, double>> settings;    // the voltages (input, value)
   std::vector<std::string> require;
   std::optional<std::string> front;  // NAME:COUNT
   std::string thermal = "model";
