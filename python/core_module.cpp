@@ -74,8 +74,7 @@ py::list NoteList(const RunNoteLines& told) {
 }
 
 // The design of the keywords' one case and, on catalogue cores, its candidates after it; and the
-// notes. A design that stops is raised by the package, so its own stop line and the summary that
-// counts it are no notes.
+// notes. A design that stops is raised by the package, so its own stop line is no note.
 std::pair<std::vector<DesignRecord>, py::list> DesignOne(const RunKeywords& keywords) {
   const std::shared_ptr<ProblemRun> source = BuildRun(keywords);
   RunNoteLines told;
@@ -86,7 +85,6 @@ std::pair<std::vector<DesignRecord>, py::list> DesignOne(const RunKeywords& keyw
   if (!records.empty() && records.front().outcome.stop) {
     const std::string stopLine = run::NoteOf(records.front().outcome).stopLine;
     std::erase(told.notes, stopLine);
-    told.summary.clear();
   }
   return {std::move(records), NoteList(told)};
 }
