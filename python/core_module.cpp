@@ -3,10 +3,11 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
-#include <variant>
+#include <utility>
 #include <vector>
 
 #include "field_objects.h"
@@ -14,10 +15,10 @@
 #include "io/data_file.h"
 #include "io/stop_meaning.h"
 #include "optim/constraints.h"
+#include "problem_run.h"
 #include "problem_values.h"
-#include "run/check.h"
 #include "run/input_names.h"
-#include "text/number_text.h"
+#include "run/run_notes.h"
 #include "run/run_texts.h"
 #include "sinks/report_text.h"
 #include "support/real.h"
@@ -39,124 +40,9 @@ StopInfo InfoOf(const RuntimeStop& stop) {
   return std::make_pair(stop.code, line);
 }
 
-const run::SearchMethod& SearchNamed(const std::string& name) {
-  const run::SearchMethod* method = run::FindSearchMethod(name);
-  if (method == nullptr) {
-    throw py::value_error("search: unknown search '" + name +
-                          "' (known: " + run::SearchMethodNames() + ")");
-  }
-  return *method;
-}
-
-// Values of the command line's inputs beyond a problem's, as --set gives them: (input, value).
-using Settings = std::vector<std::pair<int, double>>;
-// The thermal law and the build's allowances by name, as --thermal and --set give them.
-using WindingSettings = std::pair<std::string, std::vector<std::pair<std::string, double>>>;
-
-// How the module names the inputs that the engine's messages point to: its keywords.
-constexpr run::RunTerms kPythonTerms{{"require", "pareto", "voltages=(U1, U2)", false}, "material"};
-
-// A broken rule of the run, in the module's keywords.
-std::string RuleMessage(const run::RunError& error) {
-  using run::Rule;
-  const std::string& subject = error.subject;
-  switch (error.rule) {
-    case Rule::kNoType:
-      return "types: no transformer type";
-    case Rule::kNoCriterion:
-      return "criteria: no criterion";
-    case Rule::kNoProblem:
-    case Rule::kStandardInputTwice:
-      return "problems: no problem";
-    case Rule::kSetAndSwept:
-      return "'" + subject + "' is both set and swept";
-    case Rule::kVoltageAlone:
-      return subject + " without " + (subject == "U1" ? "U2" : "U1") +
-             ": the windings need both voltages, voltages=(U1, U2)";
-    case Rule::kSearchNeedsVoltages:
-      return "search: \"" + subject +
-             "\" designs the transformer as wound and needs voltages=(U1, U2)";
-    case Rule::kFrontWithSweep:
-      return "pareto: a front cannot be drawn along a sweep";
-    case Rule::kFrontByLegacy:
-      return "pareto: a front is drawn by the thorough search, not the legacy one";
-    case Rule::kRequirementsNeedSearch:
-      return "require: the legacy search takes no requirements (search=\"thorough\" or "
-             "\"built\")";
-    case Rule::kCandidatesNeedCores:
-      return "candidates: needs cores=";
-    case Rule::kCoresNeedVoltages:
-      return "cores: needs voltages=(U1, U2): a core is chosen by its windings as built";
-    case Rule::kFrontWithCores:
-      return "pareto: a front cannot be drawn on catalogue cores";
-    case Rule::kCoresWithSearch:
-      return "cores: each core is designed as built; it takes no search";
-    case Rule::kNoCoreOfType:
-      return "cores: no " + subject + " core in the catalogues given";
-    case Rule::kNoDesigns:
-      return "sweep: no designs";
-    case Rule::kTooManyDesigns:
-      return "sweep: more than " + subject + " designs";
-    default:
-      return "the run cannot be designed";
-  }
-}
-
-// One run of the engine for problems given by value, with the token that a KeyboardInterrupt of
-// the call sets.
-struct ProblemRun {
-  run::Run record;
-  run::RunTexts texts;
-  CancelToken cancel;
-
-  ProblemRun() = default;
-  ProblemRun(const ProblemRun&) = delete;
-  ProblemRun& operator=(const ProblemRun&) = delete;
-
-  void Add(const ProblemValues& values, std::string file) {
-    record.problems.push_back(
-        {std::move(file), ProblemOf(values, TransformerType::kToroidal, Criterion::kVolume)});
-  }
-  // The voltages of the windings, which no problem holds.
-  void Set(const Settings& settings) {
-    for (const auto& [input, value] : settings) {
-      if (!run::IsVoltageInput(input)) throw py::value_error("not a voltage input");
-      record.settings.push_back({input, value});
-    }
-  }
-  // How the windings are built and heated.
-  void Set(const WindingSettings& winding) {
-    const std::optional<ThermalLaw> law = run::FindThermalLaw(winding.first);
-    if (!law) {
-      throw py::value_error("thermal: unknown law '" + winding.first + "' (known: model, surface)");
-    }
-    record.winding.thermal = *law;
-    for (const auto& [name, value] : winding.second) {
-      try {
-        if (!run::SetBuildSetting(record.winding, name, name, Shortest(value))) {
-          throw py::value_error("unknown build setting '" + name + "'");
-        }
-      } catch (const run::UsageError& e) {
-        throw py::value_error(e.message);
-      }
-    }
-  }
-  // Reads the texts and checks the run once everything is given.
-  void Finish() {
-    try {
-      run::ReadRunTexts(texts, record, kPythonTerms);
-    } catch (const run::UsageError& e) {
-      throw py::value_error(e.message);
-    }
-    if (const std::vector<run::RunError> errors = run::Check(record); !errors.empty()) {
-      throw py::value_error(RuleMessage(errors[0]));
-    }
-  }
-};
-
 // One design, kept for its report.
 struct DesignRecord {
-  std::unique_ptr<ProblemRun> source;
+  std::shared_ptr<const ProblemRun> source;  // what the outcome's case points into
   run::Outcome outcome;
 };
 
@@ -179,92 +65,37 @@ py::str ReportText(const DesignRecord& r) {
   return py::str(text);
 }
 
-DesignRecord DesignOne(const ProblemValues& values, const std::string& file, int type,
-                       int criterion, const std::string& search, const Settings& settings,
-                       const std::vector<std::string>& require, const WindingSettings& winding,
-                       const std::vector<std::string>& cores) {
-  auto source = std::make_unique<ProblemRun>();
-  source->Add(values, file);
-  source->Set(settings);
-  source->Set(winding);
-  source->record.types = {static_cast<TransformerType>(type)};
-  source->record.criteria = {static_cast<Criterion>(criterion)};
-  source->record.searches = {&SearchNamed(search)};
-  source->texts.require = require;
-  source->record.jobs = 1;
-  source->texts.cores = cores;
-  source->Finish();
-  DesignRecord record;
-  record.outcome = RunDesign(source->record, source->cancel);
-  record.source = std::move(source);
-  return record;
+// The notes of a run as the package warns them: each in the run's order, the summary last.
+py::list NoteList(const RunNoteLines& told) {
+  py::list list;
+  for (const std::string& note : told.notes) list.append(py::str(note));
+  if (!told.summary.empty()) list.append(py::str(told.summary));
+  return list;
 }
 
-// The values of a sweep: a list of numbers, or a text as --sweep takes it, whose values are made
-// one at a time as the designs need them, as trafo-batch makes them.
-using SweepGiven = std::variant<std::vector<double>, std::string>;
-
-run::Sweep ReadSweepText(const std::string& name, const std::string& text) {
-  try {
-    return run::ReadSweep(name, text);
-  } catch (const run::UsageError& e) {
-    throw py::value_error("sweep: " + e.message);
+// The design of the keywords' one case and, on catalogue cores, its candidates after it; and the
+// notes. A design that stops is raised by the package, so its own stop line is no note.
+std::pair<std::vector<DesignRecord>, py::list> DesignOne(const RunKeywords& keywords) {
+  const std::shared_ptr<ProblemRun> source = BuildRun(keywords);
+  RunNoteLines told;
+  std::vector<DesignRecord> records;
+  for (run::Outcome& outcome : RunDesign(source->record, source->cancel, told)) {
+    records.push_back({source, std::move(outcome)});
   }
+  if (!records.empty() && records.front().outcome.stop) {
+    const std::string stopLine = run::NoteOf(records.front().outcome).stopLine;
+    std::erase(told.notes, stopLine);
+  }
+  return {std::move(records), NoteList(told)};
 }
 
-run::Sweep SweepOf(int input, const SweepGiven& given) {
-  if (const auto* text = std::get_if<std::string>(&given)) {
-    return ReadSweepText(std::string(run::InputNameOf(input).name), *text);
-  }
-  run::Sweep sweep;
-  sweep.listed = std::get<std::vector<double>>(given);
-  return sweep;
-}
-
-py::dict SweepAll(const std::vector<std::pair<ProblemValues, std::string>>& problems,
-                  const std::vector<int>& types, const std::vector<int>& criteria,
-                  const std::vector<std::pair<int, SweepGiven>>& sweeps, const std::string& search,
-                  const std::vector<std::string>& require, int jobs, const Settings& settings,
-                  const WindingSettings& winding) {
-  ProblemRun source;
-  for (const auto& [values, file] : problems) source.Add(values, file);
-  source.Set(settings);
-  source.Set(winding);
-  for (const int type : types) source.record.types.push_back(static_cast<TransformerType>(type));
-  for (const int criterion : criteria) {
-    source.record.criteria.push_back(static_cast<Criterion>(criterion));
-  }
-  for (const auto& [input, given] : sweeps) {
-    run::Sweep sweep = SweepOf(input, given);
-    sweep.input = input;
-    source.record.sweeps.push_back(std::move(sweep));
-  }
-  source.record.searches = {&SearchNamed(search)};
-  source.texts.require = require;
-  source.record.jobs = jobs;
-  source.Finish();
-  return RunSweep(source.record, source.cancel).Arrays();
-}
-
-// The trade-off fronts of trafo-batch's --pareto NAME:COUNT, each point a row.
-py::dict FrontAll(const std::vector<std::pair<ProblemValues, std::string>>& problems,
-                  const std::vector<int>& types, const std::vector<int>& criteria,
-                  const std::string& name, int count, const std::vector<std::string>& require,
-                  int jobs, const Settings& settings, const WindingSettings& winding) {
-  ProblemRun source;
-  for (const auto& [values, file] : problems) source.Add(values, file);
-  source.Set(settings);
-  source.Set(winding);
-  for (const int type : types) source.record.types.push_back(static_cast<TransformerType>(type));
-  for (const int criterion : criteria) {
-    source.record.criteria.push_back(static_cast<Criterion>(criterion));
-  }
-  source.record.searches = {&SearchNamed("thorough")};
-  source.texts.require = require;
-  source.texts.front = name + ":" + std::to_string(count);
-  source.record.jobs = jobs;
-  source.Finish();
-  return RunSweep(source.record, source.cancel).Arrays();
+// The rows of the keywords' run as columns (a front's points, catalogue candidates among them),
+// and the notes.
+std::pair<py::dict, py::list> SweepAll(const RunKeywords& keywords) {
+  const std::unique_ptr<ProblemRun> source = BuildRun(keywords);
+  RunNoteLines told;
+  py::dict columns = RunSweep(source->record, source->cancel, told).Arrays();
+  return {columns, NoteList(told)};
 }
 
 std::pair<std::optional<ProblemValues>, StopInfo> ReadValues(const std::string& path) {
@@ -289,7 +120,11 @@ StopInfo WriteValues(const ProblemValues& values, const std::string& path) {
 
 // The count of values of a sweep text, which is checked as --sweep checks it.
 long long SweepCountOf(const std::string& name, const std::string& text) {
-  return ReadSweepText(name, text).Count();
+  try {
+    return run::ReadSweep(name, text).Count();
+  } catch (const run::UsageError& e) {
+    throw py::value_error("sweep: " + e.message);
+  }
 }
 
 // The cores of a shipped catalogue or a CSV file, one dict a core, sizes in mm.
@@ -393,19 +228,35 @@ PYBIND11_MODULE(_core, m) {
   m.attr("MAX_REAL") = kMaxReal;
   m.attr("MIN_REAL") = kMinReal;
 
+  py::class_<RunKeywords>(m, "Keywords")
+      .def(py::init<>())
+      .def_readwrite("problems", &RunKeywords::problems)
+      .def_readwrite("types", &RunKeywords::types)
+      .def_readwrite("criteria", &RunKeywords::criteria)
+      .def_readwrite("search", &RunKeywords::search)
+      .def_readwrite("sweeps", &RunKeywords::sweeps)
+      .def_readwrite("settings", &RunKeywords::settings)
+      .def_readwrite("require", &RunKeywords::require)
+      .def_readwrite("front", &RunKeywords::front)
+      .def_readwrite("thermal", &RunKeywords::thermal)
+      .def_readwrite("build", &RunKeywords::build)
+      .def_readwrite("material", &RunKeywords::material)
+      .def_readwrite("material_figures", &RunKeywords::materialFigures)
+      .def_readwrite("cores", &RunKeywords::cores)
+      .def_readwrite("candidates", &RunKeywords::candidates)
+      .def_readwrite("jobs", &RunKeywords::jobs);
+
   py::class_<DesignRecord>(m, "DesignRecord")
       .def_property_readonly("stop", &StopOf)
+      .def_property_readonly("values",
+                             [](const DesignRecord& r) { return ValuesOf(r.outcome.c.problem); })
       .def_property_readonly(
           "fields", [](const DesignRecord& r) { return FieldDict(run::FieldValues(r.outcome)); })
       .def("report_cp866", &ReportCp866)
       .def("report_text", &ReportText);
 
-  m.def("design", &DesignOne, "values"_a, "file"_a, "type"_a, "criterion"_a, "search"_a,
-        "settings"_a, "require"_a, "winding"_a, "cores"_a);
-  m.def("sweep", &SweepAll, "problems"_a, "types"_a, "criteria"_a, "sweeps"_a, "search"_a,
-        "require"_a, "jobs"_a, "settings"_a, "winding"_a);
-  m.def("pareto", &FrontAll, "problems"_a, "types"_a, "criteria"_a, "name"_a, "count"_a,
-        "require"_a, "jobs"_a, "settings"_a, "winding"_a);
+  m.def("design", &DesignOne, "keywords"_a);
+  m.def("sweep", &SweepAll, "keywords"_a);
   m.def("read_data_file", &ReadValues, "path"_a);
   m.def("write_data_file", &WriteValues, "values"_a, "path"_a);
   m.def("sweep_count", &SweepCountOf, "name"_a, "text"_a);

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <thread>
 
+#include "sinks/notes_sink.h"
 #include "support/break_flag.h"
 #include "support/stop.h"
 
@@ -31,17 +32,27 @@ class ColumnSink : public run::Sink {
   ColumnTable& table_;
 };
 
-// The first row of a run of one design.
+// The rows of a run of one case.
 class OutcomeSink : public run::Sink {
  public:
-  explicit OutcomeSink(run::Outcome& outcome) : outcome_(outcome) {}
+  explicit OutcomeSink(std::vector<run::Outcome>& outcomes) : outcomes_(outcomes) {}
   void Take(const run::CaseResult& result) override {
-    if (!result.outcomes.empty()) outcome_ = result.outcomes.front();
+    outcomes_.insert(outcomes_.end(), result.outcomes.begin(), result.outcomes.end());
   }
 
  private:
-  run::Outcome& outcome_;
+  std::vector<run::Outcome>& outcomes_;
 };
+
+// Executes the run with `rows` and the notes beside it, which go to `told`.
+run::Summary ExecuteTelling(const run::Run& record, run::Sink& rows, const CancelToken& cancel,
+                            RunNoteLines& told) {
+  sinks::NotesSink notes([&told](const std::string& line) { told.notes.push_back(line); });
+  run::TeeSink both({&rows, &notes});
+  const run::Summary summary = run::Execute(record, both, cancel);
+  if (!summary.cancelled) told.summary = notes.SummaryLine();
+  return summary;
+}
 
 // A break of the designs that Python did not raise itself is Python's KeyboardInterrupt too.
 [[noreturn]] void ThrowAsKeyboardInterrupt() {
@@ -106,7 +117,7 @@ void RememberMainThread() {
       py::module_::import("threading").attr("main_thread")().attr("ident").cast<unsigned long>();
 }
 
-ColumnTable RunSweep(const run::Run& record, CancelToken& cancel) {
+ColumnTable RunSweep(const run::Run& record, CancelToken& cancel, RunNoteLines& told) {
   ColumnTable table;
   ColumnSink sink(table);
   std::mutex mutex;
@@ -119,7 +130,7 @@ ColumnTable RunSweep(const run::Run& record, CancelToken& cancel) {
     py::gil_scoped_release release;
     std::thread driver([&] {
       try {
-        summary = run::Execute(record, sink, cancel);
+        summary = ExecuteTelling(record, sink, cancel, told);
       } catch (...) {
         error = std::current_exception();
       }
@@ -148,26 +159,27 @@ ColumnTable RunSweep(const run::Run& record, CancelToken& cancel) {
   return table;
 }
 
-run::Outcome RunDesign(const run::Run& record, CancelToken& cancel) {
-  run::Outcome outcome;
-  OutcomeSink sink(outcome);
+std::vector<run::Outcome> RunDesign(const run::Run& record, CancelToken& cancel,
+                                    RunNoteLines& told) {
+  std::vector<run::Outcome> outcomes;
+  OutcomeSink sink(outcomes);
   if (!InMainThread()) {
     // Nothing cancels the design of another thread: Ctrl-C is the main thread's.
     py::gil_scoped_release release;
-    run::Execute(record, sink, cancel);
-    return outcome;
+    ExecuteTelling(record, sink, cancel, told);
+    return outcomes;
   }
   bool broken = false;
   {
     const InterruptWatch watch(cancel);
     py::gil_scoped_release release;
-    broken = run::Execute(record, sink, cancel).cancelled;
+    broken = ExecuteTelling(record, sink, cancel, told).cancelled;
   }
   if (broken) {
     if (PyErr_CheckSignals() != 0) throw py::error_already_set();
     ThrowAsKeyboardInterrupt();
   }
-  return outcome;
+  return outcomes;
 }
 
 void RunFileWork(const std::function<void()>& work) {

@@ -60,18 +60,24 @@ def data_file(folder):
 
 @pytest.fixture(scope="session")
 def batch():
-    """Runs trafo-batch with arguments; returns its standard output as bytes."""
+    """Runs trafo-batch with arguments; returns its standard output as bytes, with notes=True
+    also the lines of its standard error without the program's name (its notes)."""
     program = os.environ.get("TRAFO_BATCH")
     if not program or not os.access(program, os.X_OK):
         pytest.skip("TRAFO_BATCH does not name the built trafo-batch (ctest sets it)")
 
-    def run(*args, status=0):
+    def run(*args, status=0, notes=False):
         """status None takes any exit status."""
         env = dict(os.environ, LC_ALL="C")
         done = subprocess.run([program, *map(str, args)], capture_output=True, env=env,
                               timeout=120)
         assert status is None or done.returncode == status, done.stderr.decode(errors="replace")
-        return done.stdout
+        if not notes:
+            return done.stdout
+        prefix = "trafo-batch: "
+        lines = done.stderr.decode("utf-8", "surrogateescape").splitlines()
+        assert all(line.startswith(prefix) for line in lines), lines
+        return done.stdout, [line[len(prefix):] for line in lines]
 
     return run
 

@@ -1,10 +1,15 @@
-"""trafo.cores, trafo.materials and design(material=...): the tables trafo-batch reads, and a
-material's figures as trafo-batch's --material sets them."""
+"""trafo.cores, trafo.materials, material= and cores=: the tables trafo-batch reads, a material's
+figures as trafo-batch's --material sets them, the designs on catalogue cores and their
+candidates."""
+
+import math
+import pickle
+import warnings
 
 import pytest
 
 import trafo
-from conftest import read_csv, same_cell
+from conftest import assert_same_table, read_csv, same_cell
 
 
 def test_shipped_tables_hold_their_series():
@@ -60,3 +65,105 @@ def test_cores_give_trafo_batchs_core(batch, data_file):
     assert d.core_holds and d.search == "cores"
     with pytest.raises(ValueError, match="cores: needs voltages="):
         trafo.design(problem, cores="ei")
+
+
+# trafo-batch's options and the same run of trafo.sweep, on catalogue cores.
+CORE_SWEEPS = [
+    (["-t", "shell", "-c", "mass", "--voltages", "230:12", "--cores", "ei"],
+     dict(voltages=(230, 12), cores="ei")),
+    (["-t", "shell,toroid", "-c", "mass,volume", "--voltages", "230:12", "--cores", "ei,toroid",
+      "--candidates", "2"],
+     dict(type="shell,toroid", criterion="mass,volume", voltages=(230, 12),
+          cores=["ei", "toroid"], candidates=2)),
+    (["-t", "toroid", "-c", "mass", "--set", "U1=230", "--sweep", "U2=6,12,24", "--cores",
+      "toroid", "--candidates", "1"],
+     dict(type="toroid", voltages=(230, None), sweep={"U2": [6, 12, 24]}, cores="toroid",
+          candidates=1)),
+]
+
+
+@pytest.mark.parametrize("options, keywords", CORE_SWEEPS)
+@pytest.mark.parametrize("material", ["M400-50A", "NO20"])
+def test_sweep_on_cores_is_trafo_batchs_csv(batch, data_file, options, keywords, material):
+    csv = batch(*options, "--material", material, "--set", "Pg=50", "--set", "F=50", "-f", "csv",
+                data_file, status=None)
+    problem = trafo.read_data_file(data_file).replace(Pg=50, F=50)
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", trafo.DesignNote)
+        columns = trafo.sweep(problem, material=material, jobs=3, **keywords)
+    assert_same_table(csv, columns)
+
+
+def same_cell_value(column_value, value):
+    """A value of a sweep's column and the same field of a Design."""
+    column_value = column_value.item() if hasattr(column_value, "item") else column_value
+    if isinstance(value, float) and math.isnan(value) or value is None:
+        return column_value is None or (isinstance(column_value, float) and
+                                        math.isnan(column_value))
+    return column_value == value
+
+
+def test_candidates_follow_the_chosen_core(data_file):
+    problem = trafo.read_data_file(data_file).replace(Pg=50, F=50)
+    keywords = dict(material="M400-50A", voltages=(230, 12), cores="ei")
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", trafo.DesignNote)
+        rows = trafo.sweep(problem, candidates=3, **keywords)
+        d = trafo.design(problem, candidates=3, **keywords)
+        alone = trafo.design(problem, **keywords)
+    assert len(rows["core"]) == 4 and rows["core_holds"].all()
+    assert alone.candidates == () and alone.to_dict() == d.to_dict()
+    designs = [d, *d.candidates]
+    assert [x.core for x in designs] == rows["core"].tolist()
+    for k, x in enumerate(designs):
+        assert all(same_cell_value(rows[name][k], value) for name, value in x.to_dict().items())
+    assert d.candidates[0].report() != d.report()
+    again = pickle.loads(pickle.dumps(d))
+    assert [c.to_dict() for c in again.candidates] == [c.to_dict() for c in d.candidates]
+
+
+def test_a_materials_dict_is_its_figures(data_file):
+    problem = trafo.read_data_file(data_file)
+    no20 = next(m for m in trafo.materials() if m["name"] == "NO20")
+    by_name = trafo.design(problem, material="NO20")
+    by_dict = trafo.design(problem, material=no20)
+    assert by_dict.to_dict() == by_name.to_dict()
+    # The problem as designed, which designs the same again without the material.
+    assert by_name.problem.file == problem.file and by_name.problem != problem
+    assert by_name.problem.b_hi == 1.4 and by_name.problem.P1 == no20["P1"]
+    assert trafo.design(by_name.problem).to_dict() == by_name.to_dict()
+    assert trafo.design(problem).problem is problem
+    lossier = trafo.design(problem, material=dict(no20, P1=2 * no20["P1"], name="mine"))
+    assert lossier.P1 == 2 * no20["P1"] and lossier.obj != by_name.obj
+
+
+def test_pareto_takes_a_material(batch, data_file):
+    csv = batch("-t", "shell", "-c", "mass", "--pareto", "pk:4", "--material", "M400-50A", "-f",
+                "csv", data_file)
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", trafo.DesignNote)
+        columns = trafo.pareto(trafo.read_data_file(data_file), "pk", count=4,
+                               material="M400-50A", jobs=2)
+    assert_same_table(csv, columns)
+
+
+@pytest.mark.parametrize("keywords, error, message", [
+    (dict(candidates=2), ValueError, "candidates: needs cores="),
+    (dict(cores="ei", voltages=(230, 12), candidates=-1), ValueError,
+     "candidates: -1 is not a count from 0 to 1000"),
+    (dict(cores="ei", voltages=(230, 12), candidates=1001), ValueError, "not a count from 0"),
+    (dict(cores="ei", voltages=(230, 12), candidates=True), TypeError,
+     "candidates must be an int, not bool"),
+    (dict(cores="ei"), ValueError, "cores: needs voltages="),
+    (dict(cores=3), TypeError, "cores must be a str or a list of str"),
+    (dict(material={"name": "x", "P1": 1.0}), ValueError, "material: the dict has no 'B1'"),
+    (dict(material={**{k: 1.0 for k in ("P1", "B1", "F1", "AF", "Fn", "Fv", "GMH", "GMK",
+                                         "gc_density", "Kc")}, "b_max": float("nan")}),
+     ValueError, r"material\['b_max'\] = nan lies beyond"),
+    (dict(material=1.5), TypeError, "material must be a name or a dict"),
+    (dict(material="nosuch"), ValueError, "material: unknown material 'nosuch' \\(known: M270"),
+])
+@pytest.mark.parametrize("function", [trafo.design, trafo.sweep])
+def test_bad_catalogue_keywords_name_themselves(function, keywords, error, message):
+    with pytest.raises(error, match=message):
+        function(trafo.Problem.example(), **keywords)

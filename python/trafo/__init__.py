@@ -17,12 +17,13 @@ trafo.design         one design, a trafo.Design
 trafo.sweep          many designs on threads, numpy columns (or a pandas DataFrame)
 trafo.pareto         the trade-off front of the criterion and a quantity, columns likewise
 trafo.DesignStop     a design that stops, with trafo's stop code
+trafo.DesignNote     the warning of a run's notes (a front's points, a catalogue's choice, stops)
 """
 
 from ._version import __version__
 from ._catalogue import cores, materials
 from ._design import Design, design
-from ._errors import DesignStop
+from ._errors import DesignNote, DesignStop
 from ._problem import Problem, read_data_file
 from ._sweep import sweep
 from ._pareto import pareto
@@ -33,6 +34,6 @@ from . import _core
 #: Design.to_dict().
 FIELDS = tuple(_core.FIELDS)
 
-__all__ = ["__version__", "Design", "DesignStop", "FIELDS", "Problem", "cores", "design",
+__all__ = ["__version__", "Design", "DesignNote", "DesignStop", "FIELDS", "Problem", "cores", "design",
            "materials", "pareto",
            "read_data_file", "sweep"]

@@ -3,9 +3,6 @@
 
 from . import _core
 
-# The figures of a material that replace a problem's own.
-_MATERIAL_FIGURES = ("P1", "B1", "F1", "AF", "Fn", "Fv", "GMH", "GMK", "gc_density", "Kc")
-
 
 def cores(name="ei"):
     """The cores of a catalogue: a shipped one ("ei": waste-less EI laminations EI 30 to EI 240
@@ -28,21 +25,3 @@ def materials(*files):
         if not isinstance(f, str):
             raise TypeError(f"a materials file must be a str, not {type(f).__name__}")
     return _core.materials(list(files))
-
-
-def with_material(problem, material):
-    """The problem with a material's figures in place of its own and b_hi capped at b_max, as
-    trafo-batch's --material gives it; `material` a name of trafo.materials() or one of its
-    dicts."""
-    if isinstance(material, str):
-        found = [m for m in materials() if m["name"] == material]
-        if not found:
-            known = ", ".join(m["name"] for m in materials())
-            raise ValueError(f"material: unknown material {material!r} (known: {known})")
-        material = found[0]
-    if not isinstance(material, dict):
-        raise TypeError(f"material must be a name or a dict of trafo.materials(), "
-                        f"not {type(material).__name__}")
-    figures = {name: material[name] for name in _MATERIAL_FIGURES}
-    figures["b_hi"] = min(problem.b_hi, material["b_max"])
-    return problem.replace(**figures)

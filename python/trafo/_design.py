@@ -2,12 +2,11 @@
 
 import builtins
 import codecs
-import os
 import textwrap
 
 from . import _core
 from ._errors import DesignStop, choice, requirements, voltage_settings, winding_settings
-from ._catalogue import with_material
+from ._keywords import run_keywords, tell
 from ._problem import Problem
 
 _SEARCHES = {name: name for name in _core.SEARCHES.split(", ")}
@@ -26,23 +25,27 @@ class Design:
     the README's table of the fields for their meanings and units.
 
     Attributes:
-        problem: the Problem designed.
+        problem: the Problem designed (with material=, the problem with the material's figures).
         point: (b, j, x, y, z).
         windings: the windings' fields by name, or None for a design without voltages.
+        candidates: with cores= and candidates=N, the designs on the next N cores that hold, the
+            best first, each a Design of its own (the rows trafo.sweep gives after the chosen
+            core's); otherwise ().
     """
 
-    __slots__ = ("_record", "_fields", "problem")
+    __slots__ = ("_record", "_fields", "problem", "candidates")
 
-    def __init__(self, record, problem):
+    def __init__(self, record, problem, candidates=()):
         self._record = record
         self._fields = record.fields
         self.problem = problem
+        self.candidates = tuple(candidates)
 
     def __reduce__(self):
-        # pickle, copy and deepcopy keep what a Design shows: its fields, its problem and both
-        # forms of its report, without the computation behind them.
+        # pickle, copy and deepcopy keep what a Design shows: its fields, its problem, both forms
+        # of its report and its candidates, without the computation behind them.
         return (_kept_design, (dict(self._fields), self.problem, self._record.report_text(),
-                               self._record.report_cp866()))
+                               self._record.report_cp866(), self.candidates))
 
     def __getattr__(self, name):
         try:
@@ -120,8 +123,8 @@ class _KeptRecord:
         return self._cp866
 
 
-def _kept_design(fields, problem, text, cp866):
-    return Design(_KeptRecord(fields, text, cp866), problem)
+def _kept_design(fields, problem, text, cp866, candidates=()):
+    return Design(_KeptRecord(fields, text, cp866), problem, candidates)
 
 
 def _stop(record):
@@ -130,7 +133,7 @@ def _stop(record):
 
 
 def design(problem, type="shell", criterion="mass", search="legacy", voltages=None, require=None,
-           *, thermal="model", material=None, cores=None, **build):
+           *, thermal="model", material=None, cores=None, candidates=0, **build):
     """Designs a transformer for a problem: the design trafo-batch gives, bit for bit.
 
     Arguments:
@@ -162,40 +165,38 @@ def design(problem, type="shell", criterion="mass", search="legacy", voltages=No
             or a list of them; needs voltages. Each core of the type is designed as built and
             the design is the lightest (or smallest) that holds, with its fields core,
             outer_length ... mass_built, core_holds and core_fails (trafo.cores lists them).
+        candidates: with cores, also the designs on the next N cores that hold, as
+            trafo-batch's --candidates N gives them: Design.candidates, the best first.
         former_wall, end_margin, layer_insulation, winding_insulation, outer_wrap (mm),
             hole_share, wire_grade: the build's allowances, as trafo-batch's --set NAME=VALUE.
 
     Returns a trafo.Design. A design that stops raises trafo.DesignStop with trafo's stop code
     (200 division by zero, 201 more turns than a winding can have, 205 out of range, 207 a square
     root or logarithm of a bad number); a bad argument raises TypeError or ValueError naming it.
+    What trafo-batch notes on standard error about the design (a catalogue's choice: what it
+    costs beside the free design, the smaller core that fails; the summary line "1 of 1 designs
+    lie on a bound of the box") comes as trafo.DesignNote warnings.
 
     The calculation runs in C++ without Python's lock (other Python threads go on meanwhile);
     Ctrl-C ends it at once with KeyboardInterrupt.
     """
     if not isinstance(problem, Problem):
         raise TypeError(f"problem must be a trafo.Problem, not {builtins.type(problem).__name__}")
-    if material is not None:
-        problem = with_material(problem, material)
-    t = choice("type", type, _core.TYPES)
-    c = choice("criterion", criterion, _core.CRITERIA)
-    choice("search", search, _SEARCHES)
-    settings = voltage_settings(voltages)
-    texts = requirements(require)
-    winding = winding_settings(thermal, build)
-    if cores is None:
-        catalogues = []
-    elif isinstance(cores, str):
-        catalogues = [cores]
-    elif isinstance(cores, (list, tuple)) and all(isinstance(n, str) for n in cores):
-        catalogues = list(cores)
-    else:
-        raise TypeError(f"cores must be a str or a list of str, not {builtins.type(cores).__name__}")
-    file = problem.file
-    record = _core.design(problem._values, b"" if file is None else os.fsencode(file), t, c, search,
-                          settings, texts, winding, catalogues)
-    if record.stop is not None:
-        raise _stop(record)
-    return Design(record, problem)
+    keywords = run_keywords(
+        [problem], [choice("type", type, _core.TYPES)],
+        [choice("criterion", criterion, _core.CRITERIA)], choice("search", search, _SEARCHES),
+        settings=voltage_settings(voltages), require=requirements(require),
+        winding=winding_settings(thermal, build), material=material, cores=cores,
+        candidates=candidates)
+    records, notes = _core.design(keywords)
+    tell(notes)
+    first = records[0]
+    if first.stop is not None:
+        raise _stop(first)
+    # The problem as designed: the material's figures in place of the problem's own.
+    designed = problem if tuple(first.values) == problem._values else Problem._make(
+        first.values, problem.file)
+    return Design(first, designed, [Design(r, designed) for r in records[1:]])
 
 
 def _with_names(doc, **names):

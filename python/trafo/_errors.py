@@ -1,4 +1,5 @@
-"""The exception of a design that stops, and the checks of the arguments."""
+"""The exception of a design that stops, the warning of a run's notes, and the checks of the
+arguments."""
 
 import math
 import numbers
@@ -30,6 +31,19 @@ class DesignStop(Exception):
     def __str__(self):
         text = f"stop {self.code}: {self.explanation}"
         return f"{text} ({self.stop_line})" if self.stop_line else text
+
+
+class DesignNote(UserWarning):
+    """A note of a run for its user, the line trafo-batch writes on standard error without its
+    program's name: how many points a front kept ("data.txt shell mass kpd: 5 of 5 points on the
+    front"), what a catalogue's choice costs and which smaller cores fail ("EI60x40 has 1.08
+    times the mass of the free design ...", "EI57x38 (smaller than EI60x40) does not hold: ..."),
+    a line for each design of a sweep that stopped (the first 20), and last the line that counts
+    the designs to look at again ("2 of 6 designs lie on a bound of the box; 2 stopped").
+
+    Python shows each note once where it is raised; warnings.catch_warnings(record=True) collects
+    them, warnings.simplefilter("ignore", trafo.DesignNote) hides them.
+    """
 
 
 def raise_stop(stop, path=None):

@@ -2,10 +2,10 @@
 
 import builtins
 import numbers
-import os
 
 from . import _core
 from ._errors import requirements, voltage_settings, winding_settings
+from ._keywords import run_keywords, tell
 from ._problem import Problem
 from ._sweep import _check_result_size, _choices, _jobs, _problems
 
@@ -13,7 +13,7 @@ _MAX_POINTS = 1000
 
 
 def pareto(problem, name, count=20, type="shell", criterion="mass", jobs=None, as_frame=False,
-           voltages=None, require=None, *, thermal="model", **build):
+           voltages=None, require=None, *, thermal="model", material=None, **build):
     """The trade-off front between the criterion and one quantity: trafo-batch --pareto NAME:COUNT
     -f csv as numpy columns, bit for bit.
 
@@ -28,14 +28,16 @@ def pareto(problem, name, count=20, type="shell", criterion="mass", jobs=None, a
         name: the quantity of the front: "kpd", "pk", "pc", "t", "am", ... or, with voltages,
             a figure of the windings ("kpd_built", "regulation", ...). Case does not matter.
         count: the designs of each front, 2 to 1000 (default 20).
-        type, criterion, jobs, as_frame, voltages, require, thermal, former_wall ...: as for
-            trafo.sweep; every point also meets the requirements.
+        type, criterion, jobs, as_frame, voltages, require, thermal, material, former_wall ...:
+            as for trafo.sweep; every point also meets the requirements.
 
     Returns {field: numpy array}: the columns of trafo-batch's CSV, one row per point of each
     front in trafo-batch's order (each problem, then type, then criterion, then the points in
     order of their bounds); ``front`` names the front of a row ("data.txt shell mass kpd") and
     the point's bound is the last of its ``constraints`` ("kpd>=0.95"). A front whose design
-    stops is one row with its stop code. Ctrl-C raises KeyboardInterrupt as trafo.sweep does.
+    stops is one row with its stop code. Each front's count of points kept ("data.txt shell mass
+    kpd: 5 of 5 points on the front") and the summary line come as trafo.DesignNote warnings.
+    Ctrl-C raises KeyboardInterrupt as trafo.sweep does.
     """
     problems = _problems(problem)
     if not isinstance(name, str):
@@ -59,6 +61,9 @@ def pareto(problem, name, count=20, type="shell", criterion="mass", jobs=None, a
             raise ImportError("as_frame=True needs pandas (Debian: python3-pandas)") from e
     known = {field.casefold(): field for field in _core.FIELDS}
     name = known.get(name.casefold(), name)
-    rows = [(p._values, b"" if p.file is None else os.fsencode(p.file)) for p in problems]
-    columns = _core.pareto(rows, types, criteria, name, count, texts, jobs, settings, winding)
+    keywords = run_keywords(problems, types, criteria, "thorough", settings=settings,
+                            require=texts, front=f"{name}:{count}", winding=winding,
+                            material=material, jobs=jobs)
+    columns, notes = _core.sweep(keywords)
+    tell(notes)
     return pandas.DataFrame(columns) if as_frame else columns

@@ -2,7 +2,6 @@
 
 import builtins
 import numbers
-import os
 from collections.abc import Mapping, Sequence
 
 import numpy
@@ -11,6 +10,7 @@ from . import _core
 from ._design import _SEARCHES
 from ._errors import (checked_text, checked_value, choice, known_name, requirements, shortened,
                       voltage_settings, winding_settings)
+from ._keywords import run_keywords, tell
 from ._problem import Problem, _INDEX
 
 _MAX_JOBS = 1024
@@ -102,18 +102,20 @@ def _size_text(size):
     return f"{size} bytes"
 
 
-def _check_result_size(designs):
+def _check_result_size(designs, rows=None):
     """Refuses at once a sweep whose result cannot be held: more designs than trafo-batch
-    takes, or columns larger than the memory available."""
+    takes, or columns larger than the memory available; `rows` the most rows the designs give
+    (with candidates, more than one a design)."""
     if designs > _core.MAX_DESIGNS:
         raise ValueError(f"sweep: more than {_core.MAX_DESIGNS} designs")
+    rows = designs if rows is None else rows
     columns = len(_core.FIELDS)
-    result = designs * columns * 8
-    needed = designs * columns * _BYTES_PER_VALUE
+    result = rows * columns * 8
+    needed = rows * columns * _BYTES_PER_VALUE
     available = _available_memory()
     if available is not None and needed > available:
         raise ValueError(
-            f"sweep: {designs:,} designs of {columns} fields make a result of {_size_text(result)} "
+            f"sweep: {rows:,} {'designs' if rows == designs else 'rows'} of {columns} fields make a result of {_size_text(result)} "
             f"(8 bytes a value) and need some {_size_text(needed)} while it is made; "
             f"{_size_text(available)} of memory are available")
 
@@ -138,8 +140,17 @@ def _jobs(jobs):
     return jobs
 
 
+def _candidate_rows(candidates):
+    """The candidates' rows a design may add, for the size of the result; a bad count is for
+    run_keywords to refuse."""
+    if isinstance(candidates, numbers.Integral) and not isinstance(candidates, bool):
+        return max(int(candidates), 0)
+    return 0
+
+
 def sweep(problem, type="shell", criterion="mass", sweep=None, jobs=None, search="legacy",
-          as_frame=False, voltages=None, require=None, *, thermal="model", **build):
+          as_frame=False, voltages=None, require=None, *, thermal="model", material=None,
+          cores=None, candidates=0, **build):
     """Designs many transformers at once: trafo-batch -f csv as numpy columns.
 
     Arguments:
@@ -164,6 +175,11 @@ def sweep(problem, type="shell", criterion="mass", sweep=None, jobs=None, search
         require: requirements of the thorough search, as for trafo.design.
         thermal, former_wall ... wire_grade: how the windings are heated and built, as for
             trafo.design.
+        material: a core material for every problem, as for trafo.design.
+        cores: core catalogues, as for trafo.design (with voltages): each design is made on the
+            cores of its type and its row is the chosen core's.
+        candidates: with cores, the designs on the next N cores that hold as rows of their own
+            after the chosen core's, as trafo-batch's --candidates N gives them.
 
     Returns {field: numpy array}: the columns of trafo-batch's CSV, in its order (file, type,
     criterion, search, Ko ... F, b_lo ... z_hi, stop, b, j, x, y, z, t, obj, am, bm, cok, kpd,
@@ -178,14 +194,17 @@ def sweep(problem, type="shell", criterion="mass", sweep=None, jobs=None, search
     ValueError naming its size before any design.
 
     A design that stops is a row with its stop code in ``stop`` and no values from ``b`` on;
-    the other rows are computed as usual. Ctrl-C (KeyboardInterrupt) stops the sweep within a
+    the other rows are computed as usual. What trafo-batch notes on standard error comes as
+    trafo.DesignNote warnings once the designs are done: a line for each of the first 20
+    designs that stopped, a catalogue's choice, and the summary line ("2 of 6 designs lie on a
+    bound of the box; 2 stopped"). Ctrl-C (KeyboardInterrupt) stops the sweep within a
     few milliseconds: the designs under way finish, every thread ends, and the exception is
     raised. The designs run without Python's lock.
     """
     problems = _problems(problem)
     types = _choices("type", type, _core.TYPES)
     criteria = _choices("criterion", criterion, _core.CRITERIA)
-    choice("search", search, _SEARCHES)
+    search = choice("search", search, _SEARCHES)
     texts = requirements(require)
     sweeps = []
     swept_names = []
@@ -212,13 +231,15 @@ def sweep(problem, type="shell", criterion="mass", sweep=None, jobs=None, search
     settings = voltage_settings(voltages, swept)
     winding = winding_settings(thermal, build)
     count = _jobs(jobs)
-    _check_result_size(designs)
+    _check_result_size(designs, designs * (1 + _candidate_rows(candidates)))
     if as_frame:
         try:
             import pandas
         except ImportError as e:
             raise ImportError("as_frame=True needs pandas (Debian: python3-pandas)") from e
-    rows = [(p._values, b"" if p.file is None else os.fsencode(p.file)) for p in problems]
-    columns = _core.sweep(rows, types, criteria, sweeps, search, texts, count, settings,
-                          winding)
+    keywords = run_keywords(problems, types, criteria, search,
+                            sweeps=sweeps, settings=settings, require=texts, winding=winding,
+                            material=material, cores=cores, candidates=candidates, jobs=count)
+    columns, notes = _core.sweep(keywords)
+    tell(notes)
     return pandas.DataFrame(columns) if as_frame else columns

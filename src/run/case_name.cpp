@@ -19,7 +19,9 @@ CaseParts PartsOf(const DesignCase& c) {
 
 std::string CaseName(const CaseParts& parts, const CaseStyle& style) {
   std::string name;
-  if (parts.file) {
+  // A problem given by value may have no file name (the Python module's): no separator then.
+  const bool named = parts.file && !parts.file->empty();
+  if (named) {
     const std::string& file = *parts.file;
     name = style.file == FileForm::kAsGiven                   ? file
            : style.file == FileForm::kReadable && file == "-" ? std::string("standard input")
@@ -28,7 +30,7 @@ std::string CaseName(const CaseParts& parts, const CaseStyle& style) {
   // What follows the file, or the space between two other parts.
   bool first = true;
   const auto part = [&](std::string_view text) {
-    if (!first || parts.file) name.append(first ? style.afterFile : style.between);
+    if (!first || named) name.append(first ? style.afterFile : style.between);
     first = false;
     name.append(text);
   };

@@ -19,6 +19,7 @@ TEST(CaseName, ComposesEachPartInEachStyle) {
   const std::string file = "data.txt";
   const std::string input = "-";
   const std::string odd = "a\tb.txt";
+  const std::string none;
   const std::vector<SweptValue> frequency = {Swept("F", 400)};
   const std::vector<SweptValue> two = {Swept("F", 50), Swept("b_hi", 1.5)};
   const std::vector<SweptValue> voltages = {Swept("U1", 230), Swept("U2", 12.5)};
@@ -71,6 +72,8 @@ TEST(CaseName, ComposesEachPartInEachStyle) {
        front, "data.txt toroid thorough"},
       {"a chart line of one file and search", parts(nullptr, shell, {}, nullptr, nullptr), front,
        "shell"},
+      {"a problem without a file name begins with its type",
+       parts(&none, shell, mass, nullptr, &frequency), stop, "shell, mass, F=400"},
   };
   for (const Row& row : rows) EXPECT_EQ(CaseName(row.parts, row.style), row.name) << row.why;
 }
