@@ -55,9 +55,15 @@ std::string RuleMessage(const run::RunError& error) {
       return "sweep: no designs";
     case Rule::kTooManyDesigns:
       return "sweep: more than " + subject + " designs";
-    default:
-      return "the run cannot be designed";
+    case Rule::kChartNeedsSweepOrFront:
+    case Rule::kCoreChartNeedsOneDesign:
+    case Rule::kPlotTooMany:
+    case Rule::kPlotNotNumeric:
+    case Rule::kPlotNeedsVoltages:
+    case Rule::kPlotTwice:
+      break;  // the module draws no chart
   }
+  return "the run cannot be designed";
 }
 
 const run::SearchMethod& SearchNamed(const std::string& name) {
