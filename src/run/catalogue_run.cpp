@@ -72,7 +72,7 @@ CaseResult CoreChoiceCase(DesignCase c, const Run& o) {
   for (std::size_t k = 1; k < choice->ranking.size() && k <= std::size_t(o.candidates); ++k) {
     result.outcomes.push_back(RowOnCore(c, choice, choice->ranking[k]));
   }
-  // The smaller cores that fail, the nearest first: without --candidates the next smaller only.
+  // The smaller cores that fail, the nearest first: without candidates the next smaller only.
   for (int k = choice->best; k-- > 0;) {
     const CoreDesign& d = cores[static_cast<std::size_t>(k)];
     if (d.holds) continue;

@@ -1,4 +1,4 @@
-// The designs of one run, in output order: each problem (the data files, then the problems given),
+// The designs of one run, in output order: each problem in the run's order,
 // within it each type, then each criterion, then each search method, then each combination of the
 // swept values (the first sweep varying slowest).
 #pragma once
@@ -24,8 +24,8 @@
 
 namespace trafo::run {
 
-// A data file as read, with the --set values applied. A file that cannot be read keeps its stop,
-// which every design of that file then ends with.
+// A problem as read or given, with the material and the run's settings applied. A file that cannot
+// be read keeps its stop, which every design of that file then ends with.
 struct DataSet {
   std::string name;
   Problem problem;

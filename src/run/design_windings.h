@@ -21,7 +21,7 @@ struct Voltages {
 // when the run gives none.
 std::optional<Voltages> CaseVoltages(const Run& options, const std::vector<SweptValue>& swept);
 
-// What --require and --pareto may name in a run of these options: the quantities of every design,
+// What requirements and a front may name in a run: the quantities of every design,
 // and with voltages (set or swept) the windings' as built too, at the voltages the designs share
 // (any, for a check of the names, where a voltage is swept).
 std::vector<Quantity> RequirableQuantities(const Run& options);

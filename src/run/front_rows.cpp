@@ -23,7 +23,7 @@ FrontRows FrontRowsOf(DesignCase c, const FrontRequest& request) {
   const Quantity& quantity = request.quantity;
   const std::string name = FrontName(c, quantity);
   TradeOffFront front;
-  // --search built: a front of designs as built.
+  // The built search: a front of designs as built.
   const bool built = c.search->needsVoltages && c.voltages;
   try {
     if (c.data->readStop) throw *c.data->readStop;

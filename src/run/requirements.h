@@ -1,4 +1,4 @@
-// What --require and --pareto name: bounds on the quantities of a design, and the quantity a
+// What requirements and a front name: bounds on the quantities of a design, and the quantity a
 // trade-off front is drawn against.
 #pragma once
 
@@ -16,7 +16,7 @@ namespace trafo::run {
 // The most points one front takes.
 inline constexpr int kMaxFrontPoints = 1000;
 
-// --pareto NAME[:COUNT]: the front between the criterion and `quantity`, in `count` designs.
+// A front NAME[:COUNT]: the front between the criterion and `quantity`, in `count` designs.
 struct FrontRequest {
   Quantity quantity;
   int count = kDefaultFrontPoints;

@@ -1,4 +1,4 @@
-// The design methods that a run may name (--search, the search keyword): each one entry point
+// The design methods that a run may name: each one entry point
 // that takes the problem, the requirements, the windings to build and the run's token.
 #pragma once
 
@@ -35,7 +35,7 @@ using SearchFunction = SearchResult (*)(const SearchTask& task);
 struct SearchMethod {
   std::string_view name;
   SearchFunction design;
-  bool takesRequirements;  // --require and --pareto
+  bool takesRequirements;  // requirements and fronts
   bool needsVoltages;      // it designs the windings as built
 };
 
