@@ -41,6 +41,10 @@ constexpr SearchMethod kSearchMethods[] = {
 
 }  // namespace
 
+std::span<const SearchMethod> SearchMethods() {
+  return kSearchMethods;
+}
+
 const SearchMethod* FindSearchMethod(std::string_view name) {
   for (const SearchMethod& method : kSearchMethods) {
     if (method.name == name) return &method;

@@ -39,6 +39,9 @@ struct SearchMethod {
   bool needsVoltages;      // it designs the windings as built
 };
 
+// The table, in the order a front-end offers the methods.
+std::span<const SearchMethod> SearchMethods();
+
 // The method of that name; nullptr for a name that is not in the table.
 const SearchMethod* FindSearchMethod(std::string_view name);
 // The names of the table, separated by ", ", for a message.

@@ -136,6 +136,23 @@ std::string CatalogueRows(const PageView& v) {
   return h;
 }
 
+// A radio button for each search method of the engine, in the page's words where it has them.
+std::string SearchChoices(const PageView& v) {
+  static constexpr std::pair<std::string_view, Words> kLabels[] = {
+      {"legacy", {"как trafo (legacy)", "legacy"}},
+      {"thorough", {"тщательный (thorough)", "thorough"}},
+      {"built", {"как намотан (built)", "built"}}};
+  std::string h;
+  for (const run::SearchMethod& method : run::SearchMethods()) {
+    Words words{method.name, method.name};
+    for (const auto& [name, label] : kLabels) {
+      if (name == method.name) words = label;
+    }
+    h += Check(v.form, "radio", "search", method.name, Say(v.english, words));
+  }
+  return h;
+}
+
 std::string DesignFieldset(const PageView& v) {
   const bool en = v.english;
   const Form& f = v.form;
@@ -147,13 +164,7 @@ std::string DesignFieldset(const PageView& v) {
          "</span>" + Check(f, "checkbox", "criterion", "mass", Say(en, {"массы", "mass"})) +
          Check(f, "checkbox", "criterion", "volume", Say(en, {"объёма", "volume"})) +
          "</div><div class=\"row\"><span class=\"what\">" + Say(en, {"Поиск", "search"}) +
-         "</span>" +
-         Check(f, "radio", "search", "legacy", Say(en, {"как trafo (legacy)", "legacy"})) +
-         Check(f, "radio", "search", "thorough", Say(en, {"тщательный (thorough)", "thorough"})) +
-         (run::FindSearchMethod("built") != nullptr
-              ? Check(f, "radio", "search", "built", Say(en, {"как намотан (built)", "built"}))
-              : "") +
-         "</div>" + CatalogueRows(v) + "</fieldset>";
+         "</span>" + SearchChoices(v) + "</div>" + CatalogueRows(v) + "</fieldset>";
 }
 
 std::string WindingsFieldset(const PageView& v) {
@@ -235,9 +246,9 @@ std::string FormHtml(const PageView& v) {
          BoxFieldset(v) + WindingsFieldset(v) + VaryFieldset(v) +
          // The design comes first of the buttons: Enter in a field presses it.
          "<div class=\"actions\">" + Button("design", Say(en, {"Рассчитать", "Design"}), true) +
-         "<span class=\"downloads\">" + Say(en, {"Скачать:", "Download:"}) +
-         DownloadButtons(en) + Button("svg", Say(en, {"график SVG", "chart SVG"})) +
-         "</span></div>" + FileFieldset(v) + "</form>";
+         "<span class=\"downloads\">" + Say(en, {"Скачать:", "Download:"}) + DownloadButtons(en) +
+         Button("svg", Say(en, {"график SVG", "chart SVG"})) + "</span></div>" + FileFieldset(v) +
+         "</form>";
 }
 
 // A report's value line "label= 1.2345678[unit]" as a row of a table.
