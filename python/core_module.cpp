@@ -212,6 +212,12 @@ PYBIND11_MODULE(_core, m) {
     buildSettings.append(std::string(setting.name));
   }
   m.attr("BUILD_SETTINGS") = buildSettings;
+  py::list textSettings;
+  for (const run::TextSetting& setting : run::TextSettings()) {
+    textSettings.append(py::make_tuple(std::string(setting.name), std::string(setting.values),
+                                       std::string(setting.caption)));
+  }
+  m.attr("TEXT_SETTINGS") = textSettings;
   m.attr("WINDING_FIELDS") = run::WindingFieldNames();
   m.attr("FIELDS") = run::FieldNames();
   m.attr("REQUIRABLE") = py::make_tuple(run::RequirableNames(false), run::RequirableNames(true));
@@ -238,12 +244,11 @@ PYBIND11_MODULE(_core, m) {
       .def_readwrite("settings", &RunKeywords::settings)
       .def_readwrite("require", &RunKeywords::require)
       .def_readwrite("front", &RunKeywords::front)
-      .def_readwrite("thermal", &RunKeywords::thermal)
       .def_readwrite("build", &RunKeywords::build)
+      .def_readwrite("texts", &RunKeywords::texts)
       .def_readwrite("material", &RunKeywords::material)
       .def_readwrite("material_figures", &RunKeywords::materialFigures)
       .def_readwrite("cores", &RunKeywords::cores)
-      .def_readwrite("candidates", &RunKeywords::candidates)
       .def_readwrite("jobs", &RunKeywords::jobs);
 
   py::class_<DesignRecord>(m, "DesignRecord")

@@ -90,13 +90,9 @@ run::Sweep SweepOf(int input, const SweepGiven& given) {
   return sweep;
 }
 
-// How the windings are built and heated.
+// How the windings are built.
 WindingOptions WindingOf(const RunKeywords& k) {
   WindingOptions winding;
-  const std::optional<ThermalLaw> law = run::FindThermalLaw(k.thermal);
-  if (!law)
-    throw py::value_error("thermal: unknown law '" + k.thermal + "' (known: model, surface)");
-  winding.thermal = *law;
   for (const auto& [name, value] : k.build) {
     try {
       if (!run::SetBuildSetting(winding, name, name, Shortest(value))) {
@@ -150,7 +146,15 @@ std::unique_ptr<ProblemRun> BuildRun(const RunKeywords& k) {
   for (const auto& [input, given] : k.sweeps) r.sweeps.push_back(SweepOf(input, given));
   r.winding = WindingOf(k);
   if (k.materialFigures) r.material = MaterialOf(k.material, *k.materialFigures);
-  r.candidates = k.candidates;
+  for (const auto& [name, text] : k.texts) {
+    const run::TextSetting* setting = run::FindTextSetting(name);
+    if (setting == nullptr) throw py::type_error("unexpected keyword argument '" + name + "'");
+    try {
+      setting->read(r, name, text);
+    } catch (const run::UsageError& e) {
+      throw py::value_error(e.message);
+    }
+  }
   r.jobs = k.jobs;
 
   run::RunTexts texts;

@@ -30,14 +30,14 @@ struct RunKeywords {
   std::vector<std::pair<int, SweepGiven>> sweeps;  // input and its values
   std::vector<std::pair<int, double>> settings;    // the voltages (input, value)
   std::vector<std::string> require;
-  std::optional<std::string> front;  // NAME:COUNT
-  std::string thermal = "model";
+  std::optional<std::string> front;                   // NAME:COUNT
   std::vector<std::pair<std::string, double>> build;  // the build's allowances by name
+  // Settings of the engine's table (run::TextSettings) by name, as text: thermal, candidates ...
+  std::vector<std::pair<std::string, std::string>> texts;
   // A material by name (of the shipped tables), or by its figures: P1 ... Kc and b_max.
   std::string material;
   std::optional<std::map<std::string, double>> materialFigures;
   std::vector<std::string> cores;  // catalogues by name or CSV file
-  int candidates = 0;
   int jobs = 1;
 };
 

@@ -89,6 +89,20 @@ def test_build_settings_and_thermal_law_are_trafo_batchs(batch, data_file):
         trafo.design(problem, voltages=(230, 12), thermal="radiation")
 
 
+def test_a_setting_of_the_engines_table_is_a_keyword_of_every_call():
+    # A setting the engine adds reaches design, sweep and pareto by their keywords, as its text.
+    from trafo import _core, _errors
+    names = [name for name, _, _ in _core.TEXT_SETTINGS]
+    assert {"thermal", "candidates"} <= set(names)
+    for name in names:
+        allowances, texts = _errors.winding_settings("model", {name: 2, "outer_wrap": 1.3})
+        assert allowances == [("outer_wrap", 1.3)] and texts[-1] == (name, "2"), name
+    with pytest.raises(TypeError, match="the run's: .*candidates"):
+        _errors.winding_settings("model", {"ambient": 40})
+    with pytest.raises(TypeError, match="must be a str or a number"):
+        _errors.winding_settings("model", {"candidates": [2]})
+
+
 def test_search_built_is_trafo_batchs_and_needs_voltages(batch, data_file):
     problem = trafo.read_data_file(data_file)
     d = trafo.design(problem, type="toroid", search="built", voltages=(230, 12))

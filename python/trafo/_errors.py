@@ -149,17 +149,37 @@ def voltage_settings(voltages, swept=()):
     return settings
 
 
+# The settings of the engine's table, which every front-end takes as a text by name.
+_TEXT_SETTINGS = tuple(name for name, _, _ in _core.TEXT_SETTINGS)
+
+
+def _setting_text(name, value):
+    """A setting's value as the engine reads its text: a str as it is, a number written out."""
+    if isinstance(value, str):
+        return checked_text(name, value)
+    if isinstance(value, numbers.Integral) and not isinstance(value, bool):
+        return str(int(value))
+    if isinstance(value, numbers.Real) and not isinstance(value, bool):
+        return repr(float(value))
+    raise TypeError(f"{name} must be a str or a number, not {type(value).__name__}")
+
+
 def winding_settings(thermal, build):
-    """thermal= and the build's allowances (former_wall=1.5, ...) as _core takes them."""
+    """thermal=, the build's allowances (former_wall=1.5, ...) and the other settings of the
+    engine's table, by name, as _core takes them: (allowances, texts)."""
     if not isinstance(thermal, str):
         raise TypeError(f"thermal must be a str, not {type(thermal).__name__}")
-    settings = []
+    allowances, texts = [], [("thermal", checked_text("thermal", thermal))]
     for name, value in build.items():
-        if name not in _core.BUILD_SETTINGS:
+        if name in _TEXT_SETTINGS:
+            texts.append((name, _setting_text(name, value)))
+        elif name in _core.BUILD_SETTINGS:
+            allowances.append((name, checked_value(name, value)))
+        else:
             raise TypeError(f"unexpected keyword argument {name!r} (the build's settings: "
-                            f"{' '.join(_core.BUILD_SETTINGS)})")
-        settings.append((name, checked_value(name, value)))
-    return (thermal, settings)
+                            f"{' '.join(_core.BUILD_SETTINGS)}; the run's: "
+                            f"{' '.join(n for n in _TEXT_SETTINGS if n != 'thermal')})")
+    return (allowances, texts)
 
 
 def requirements(value):

@@ -61,7 +61,7 @@ def _set_material(keywords, material):
 
 
 def run_keywords(problems, types, criteria, search="legacy", *, sweeps=(), settings=(),
-                 require=(), front=None, winding=("model", []), material=None, cores=None,
+                 require=(), front=None, winding=([], []), material=None, cores=None,
                  candidates=0, jobs=1):
     """The record _core.design and _core.sweep take: the checked arguments of one call."""
     k = _core.Keywords()
@@ -73,10 +73,11 @@ def run_keywords(problems, types, criteria, search="legacy", *, sweeps=(), setti
     k.settings = list(settings)
     k.require = list(require)
     k.front = front
-    k.thermal, k.build = winding
+    k.build, texts = winding
     _set_material(k, material)
     k.cores = _catalogues(cores)
-    k.candidates = _candidates(candidates)
+    count = _candidates(candidates)
+    k.texts = list(texts) + ([("candidates", str(count))] if count > 0 else [])
     k.jobs = jobs
     return k
 

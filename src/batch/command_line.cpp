@@ -156,10 +156,11 @@ void TakeVoltages(const std::string& shown, const std::string& value, TakenOptio
   SetVoltages(t.request.run, shown, value);
 }
 
-void TakeThermal(const std::string& shown, const std::string& value, TakenOptions& t) {
-  const std::optional<ThermalLaw> law = FindThermalLaw(value);
-  if (!law) Fail(shown + ": unknown law '" + Escaped(value) + "' (known: model, surface)");
-  t.request.run.winding.thermal = *law;
+// A setting of the engine's table, --NAME TEXT.
+void TakeTextSetting(const std::string& shown, const std::string& value, TakenOptions& t) {
+  const TextSetting* setting = FindTextSetting(std::string_view(shown).substr(2));
+  if (setting == nullptr) Fail("unknown option '" + Escaped(shown) + "'");
+  setting->read(t.request.run, shown, value);
 }
 
 void TakeSearch(const std::string& shown, const std::string& value, TakenOptions& t) {
@@ -201,14 +202,6 @@ void TakeCores(const std::string& shown, const std::string& value, TakenOptions&
     if (part.empty()) Fail(shown + ": an empty catalogue name in '" + Escaped(value) + "'");
     t.texts.cores.push_back(part);
   }
-}
-
-void TakeCandidates(const std::string& shown, const std::string& value, TakenOptions& t) {
-  const std::optional<long> count = ReadCount(value);
-  if (!count || *count > 1000) {
-    Fail(shown + ": '" + Escaped(value) + "' is not a count from 1 to 1000");
-  }
-  t.request.run.candidates = static_cast<int>(*count);
 }
 
 void TakeOutput(const std::string& shown, const std::string& value, TakenOptions& t) {
@@ -277,7 +270,7 @@ constexpr OptionForm kOptions[] = {
     {"thermal", 0, true,
      "      --thermal model|surface    the law of the overheat as built: the model's own\n"
      "                                 (default) or 450 (P/A)^0.826 over the outer surface\n",
-     TakeThermal},
+     TakeTextSetting},
     {"search", 0, true,
      "      --search NAME              design method: legacy (default, as trafo), thorough,\n"
      "                                 or built (the transformer as wound: fits its window,\n"
@@ -306,7 +299,7 @@ constexpr OptionForm kOptions[] = {
     {"candidates", 0, true,
      "      --candidates N             with --cores: also the next N cores that hold, and why\n"
      "                                 each smaller core does not\n",
-     TakeCandidates},
+     TakeTextSetting},
     {"output", 'o', true,
      "  -o, --output FILE              write to FILE, whole or not at all (default: standard "
      "output)\n",

@@ -42,6 +42,9 @@ struct SweptValue {
   double value = 0;
 };
 
+// The most candidates a choice of catalogue cores gives besides the chosen core.
+inline constexpr int kMaxCandidates = 1000;
+
 // The most designs one run takes on.
 inline constexpr long long kMaxDesigns = 1'000'000'000;
 

@@ -29,7 +29,44 @@ void ReadMaterial(const RunTexts& texts, Run& run, const RunTerms& terms) {
   run.material = *material;
 }
 
+// The law of the overheat as built: the model's own, or over the outer surface.
+void ReadThermal(Run& run, const std::string& what, const std::string& text) {
+  if (text == "model") {
+    run.winding.thermal = ThermalLaw::kModel;
+  } else if (text == "surface") {
+    run.winding.thermal = ThermalLaw::kSurface;
+  } else {
+    Fail(what + ": unknown law '" + Escaped(text) + "' (known: model, surface)");
+  }
+}
+
+// The cores that hold after the chosen one, as rows of their own.
+void ReadCandidates(Run& run, const std::string& what, const std::string& text) {
+  const std::optional<long> count = ReadCount(text);
+  if (!count || *count > kMaxCandidates) {
+    Fail(what + ": '" + Escaped(text) + "' is not a count from 1 to " +
+         std::to_string(kMaxCandidates));
+  }
+  run.candidates = static_cast<int>(*count);
+}
+
+constexpr TextSetting kTextSettings[] = {
+    {"thermal", "model|surface", "The law of the overheat as built", ReadThermal},
+    {"candidates", "1..1000", "Cores that hold after the chosen one", ReadCandidates},
+};
+
 }  // namespace
+
+std::span<const TextSetting> TextSettings() {
+  return kTextSettings;
+}
+
+const TextSetting* FindTextSetting(std::string_view name) {
+  for (const TextSetting& setting : kTextSettings) {
+    if (setting.name == name) return &setting;
+  }
+  return nullptr;
+}
 
 std::vector<std::string> SplitCommas(const std::string& text) {
   std::vector<std::string> parts;
@@ -107,12 +144,6 @@ bool SetBuildSetting(WindingOptions& options, const std::string& option, std::st
     return true;
   }
   return false;
-}
-
-std::optional<ThermalLaw> FindThermalLaw(std::string_view name) {
-  if (name == "model") return ThermalLaw::kModel;
-  if (name == "surface") return ThermalLaw::kSurface;
-  return std::nullopt;
 }
 
 void ReadRunTexts(const RunTexts& texts, Run& run, const RunTerms& terms) {

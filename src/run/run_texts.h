@@ -6,6 +6,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,8 +37,22 @@ void SetVoltages(Run& run, const std::string& what, const std::string& text);
 bool SetBuildSetting(WindingOptions& options, const std::string& what, std::string_view name,
                      const std::string& text);
 
-// The thermal law of that name ("model", "surface"); nothing for another name.
-std::optional<ThermalLaw> FindThermalLaw(std::string_view name);
+// A setting of the run that every front-end takes as one text under one name: trafo-batch's
+// option --NAME TEXT, the page's field NAME, the Python module's keyword NAME=. A setting added
+// here is offered by each of them.
+struct TextSetting {
+  std::string_view name;
+  std::string_view values;   // what its text may be: "model|surface" (a choice), "1..1000"
+  std::string_view caption;  // what it sets, in a few English words
+  // Reads the text into the run; throws UsageError naming `what`.
+  void (*read)(Run& run, const std::string& what, const std::string& text);
+};
+
+// The settings, in the order a front-end offers them.
+std::span<const TextSetting> TextSettings();
+
+// The setting of that name, or nullptr.
+const TextSetting* FindTextSetting(std::string_view name);
 
 struct RunTexts {
   std::vector<std::string> require;        // NAME<=VALUE or NAME>=VALUE each

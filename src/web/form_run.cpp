@@ -265,6 +265,10 @@ FormRun ReadFormRun(const Form& form) {
     ReadVariation(form, run, texts);
     ReadRequirements(form, texts);
     ReadCatalogues(form, o, texts);
+    for (const run::TextSetting& setting : run::TextSettings()) {
+      const std::string text = form.Value(std::string(setting.name));
+      if (!text.empty()) setting.read(o, std::string(setting.name), text);
+    }
     run::ReadRunTexts(texts, o, kTerms);
   } catch (const UsageError& e) {
     Fail(e.message);

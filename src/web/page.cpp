@@ -8,6 +8,7 @@
 #include "io/stop_meaning.h"
 #include "model/parameters.h"
 #include "run/input_names.h"
+#include "run/run_texts.h"
 #include "run/search_methods.h"
 #include "sinks/output_formats.h"
 #include "text/cp866.h"
@@ -167,6 +168,44 @@ std::string DesignFieldset(const PageView& v) {
          "</span>" + SearchChoices(v) + "</div>" + CatalogueRows(v) + "</fieldset>";
 }
 
+// A row for each setting of the engine's table, in the page's words where it has them: a choice
+// where the setting lists its values, else a text; left empty, the setting keeps its default.
+std::string TextSettingRows(const PageView& v) {
+  static constexpr std::pair<std::string_view, Words> kLabels[] = {
+      {"thermal", {"Закон перегрева как намотан", "Overheat law as built"}},
+      {"candidates", {"Кандидатов из каталога", "Catalogue candidates"}}};
+  const bool en = v.english;
+  std::string h;
+  for (const run::TextSetting& setting : run::TextSettings()) {
+    Words words{setting.caption, setting.caption};
+    for (const auto& [name, label] : kLabels) {
+      if (name == setting.name) words = label;
+    }
+    const std::string given = v.form.Value(std::string(setting.name));
+    std::string field;
+    if (setting.values.find('|') != std::string_view::npos) {
+      field = "<select" + Attr("name", setting.name) + Attr("id", setting.name) +
+              "><option value=\"\">" + Say(en, {"— по умолчанию —", "— by default —"}) +
+              "</option>";
+      for (std::string_view rest = setting.values; !rest.empty();) {
+        const std::size_t bar = rest.find('|');
+        const std::string value(rest.substr(0, bar));
+        field += "<option" + Attr("value", value) + (given == value ? " selected" : "") + ">" +
+                 HtmlEscaped(value) + "</option>";
+        rest = bar == std::string_view::npos ? std::string_view() : rest.substr(bar + 1);
+      }
+      field += "</select>";
+    } else {
+      field = "<input class=\"number\" type=\"text\" autocomplete=\"off\"" +
+              Attr("name", setting.name) + Attr("id", setting.name) + Attr("value", given) +
+              Attr("placeholder", setting.values) + ">";
+    }
+    h += "<tr><td><label" + Attr("for", setting.name) + Attr("title", setting.caption) + ">" +
+         HtmlEscaped(Say(en, words)) + "</label></td><td>" + field + "</td></tr>";
+  }
+  return h;
+}
+
 std::string WindingsFieldset(const PageView& v) {
   const bool en = v.english;
   std::string h = "<fieldset><legend>" +
@@ -181,7 +220,7 @@ std::string WindingsFieldset(const PageView& v) {
                               label) +
          "</label></td><td>" + NumberInput(v.form, n.name, label) + "</td></tr>";
   }
-  h += "</table><label for=\"require\">" +
+  h += TextSettingRows(v) + "</table><label for=\"require\">" +
        Say(en, {"Требования (тщательный поиск), по одному в строке: kpd>=0.8, t_built<=50",
                 "Requirements (thorough search), one a line: kpd>=0.8, t_built<=50"}) +
        "</label><textarea name=\"require\" id=\"require\" rows=\"2\">" +

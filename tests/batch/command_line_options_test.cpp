@@ -160,5 +160,23 @@ TEST(CommandLineOptionsTest, HelpLinesBeginWithTheirOption) {
   }
 }
 
+// Every setting of the engine's table is an option, and reads what the option is given.
+TEST(CommandLineOptionsTest, EverySettingOfTheEngineIsAnOption) {
+  for (const TextSetting& setting : TextSettings()) {
+    const std::string name(setting.name);
+    bool offered = false;
+    for (const OptionForm& option : OptionTable()) {
+      offered = offered || (option.longName == setting.name && option.takesValue);
+    }
+    EXPECT_TRUE(offered) << name;
+  }
+  const std::vector<std::string> args = {
+      "-t", "shell",     "-c",      "mass",         "--voltages", "1:2",     "--cores",
+      "ei", "--thermal", "surface", "--candidates", "3",          "data.txt"};
+  const BatchRequest request = ParseCommandLine(args);
+  EXPECT_EQ(request.run.winding.thermal, ThermalLaw::kSurface);
+  EXPECT_EQ(request.run.candidates, 3);
+}
+
 }  // namespace
 }  // namespace trafo::batch

@@ -83,6 +83,12 @@ DOWNLOADS = [
      "a trade-off front"),
     ({"search": "built", "U1": "230", "U2": "12"},
      ["-t", "shell", "-c", "mass", "--search", "built", "--voltages", "230:12"], "the built search"),
+    ({"search": "built", "U1": "230", "U2": "12", "thermal": "surface"},
+     ["-t", "shell", "-c", "mass", "--search", "built", "--voltages", "230:12", "--thermal",
+      "surface"], "a setting of the engine's table: the overheat law as built"),
+    ({"cores": "ei", "U1": "230", "U2": "12", "F": "50", "candidates": "2"},
+     ["-t", "shell", "-c", "mass", "--cores", "ei", "--voltages", "230:12", "--set", "F=50",
+      "--candidates", "2"], "a catalogue's candidates"),
     ({"search": "built", "U1": "230", "U2": "12", "vary": "front", "pareto": "kpd:3"},
      ["-t", "shell", "-c", "mass", "--search", "built", "--voltages", "230:12", "--pareto", "kpd:3"],
      "a front of designs as built, as the search chosen draws it"),
@@ -206,6 +212,8 @@ BAD_FORMS = [
     ({"cores": "/etc/passwd", "U1": "230", "U2": "12"}, "cores: unknown catalogue", "no file of the disk"),
     ({"cores": "ei"}, "need the voltages U1 and U2", "a catalogue needs the voltages"),
     ({"material": "unobtainium"}, "unknown material", "an unknown material"),
+    ({"thermal": "radiant"}, "thermal: unknown law &#39;radiant&#39;", "an unknown overheat law"),
+    ({"candidates": "0"}, "candidates: &#39;0&#39; is not a count from 1 to 1000", "no candidates"),
     ({"search": "built"}, "needs the voltages U1 and U2", "the built search winds"),
 ]
 
