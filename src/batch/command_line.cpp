@@ -137,7 +137,10 @@ void TakeFormat(const std::string& shown, const std::string& value, TakenOptions
 std::string FormatHelp() {
   std::string names;
   for (const sinks::OutputFormat& format : sinks::OutputFormats()) {
-    if (format.encodingOf.empty()) names += (names.empty() ? "" : "|") + std::string(format.name);
+    if (!format.encodingOf.empty()) continue;
+    // In steps, which g++ 12 at -O3 compiles without a false warning.
+    if (!names.empty()) names += '|';
+    names += format.name;
   }
   std::string tail = " " + names;
   tail.resize(std::max<std::size_t>(tail.size() + 1, 33 - 14), ' ');
