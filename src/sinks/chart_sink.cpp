@@ -144,6 +144,20 @@ std::vector<LineName> LineNames(const Plan& plan) {
   return lines;
 }
 
+// The lines of a chart (a sweep's series or fronts) as LineNames names them, without points.
+template <typename Line>
+std::vector<Line> Lines(const Plan& plan) {
+  std::vector<Line> lines;
+  for (LineName& name : LineNames(plan)) {
+    Line line;
+    line.label = std::move(name.label);
+    line.colour = name.colour;
+    line.criterion = name.criterion;
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
 // The data files of a run, ", "-separated, for a chart's title.
 std::string DataFileNames(const Plan& plan) {
   std::string files;
@@ -170,13 +184,7 @@ chart::Chart SweepChartFrame(const ChartRequest& request, const Plan& plan) {
     chart.xHi = std::max(chart.xHi, x);
   }
   chart.title = DataFileNames(plan) + ": " + PlottedText(request, o) + " against " + chart.xName;
-  for (LineName& name : LineNames(plan)) {
-    chart::ChartSeries s;
-    s.label = std::move(name.label);
-    s.colour = name.colour;
-    s.criterion = name.criterion;
-    chart.series.push_back(std::move(s));
-  }
+  chart.series = Lines<chart::ChartSeries>(plan);
   return chart;
 }
 
@@ -191,13 +199,7 @@ chart::FrontChart FrontChartFrame(const ChartRequest& request, const Plan& plan)
                 (request.plotted.empty() ? front : PlottedText(request, o) + " along the " + front);
   if (!o.requirements.empty()) chart.title += " under " + run::RequirementsText(o.requirements);
   chart.required = !o.requirements.empty();
-  for (LineName& name : LineNames(plan)) {
-    chart::FrontLine line;
-    line.label = std::move(name.label);
-    line.colour = name.colour;
-    line.criterion = name.criterion;
-    chart.lines.push_back(std::move(line));
-  }
+  chart.lines = Lines<chart::FrontLine>(plan);
   return chart;
 }
 
