@@ -111,7 +111,8 @@ std::pair<std::optional<ProblemValues>, StopInfo> ReadValues(const std::string& 
 StopInfo WriteValues(const ProblemValues& values, const std::string& path) {
   const Problem problem = ProblemOf(values, TransformerType::kToroidal, Criterion::kVolume);
   try {
-    RunFileWork([&] { SaveDataFile(problem, path); });
+    // Whole or not at all, as trafo-batch writes: a failure leaves the old file as it was.
+    RunFileWork([&] { SaveDataFile(problem, path, OldText::kKeptUntilCommit); });
   } catch (const RuntimeStop& stop) {
     return InfoOf(stop);
   }

@@ -128,8 +128,10 @@ class Problem:
 
     def write_data_file(self, path):
         """Writes the problem as trafo saves it: 23 lines in code page 866 with CR LF, each value
-        in 17 characters, byte for byte the file trafo writes. The file is replaced whole (written
-        under a temporary name beside it and renamed). A system error is an OSError. A wait (a FIFO
+        in 17 characters, byte for byte the file trafo writes. The file is written whole or not at
+        all, as trafo-batch writes its outputs (under a temporary name beside it and renamed, or in
+        place once its space is reserved): where the new text does not fit (a full disk, the
+        file-size limit) the old file keeps its text. A system error is an OSError. A wait (a FIFO
         that nobody reads) ends on Ctrl-C with KeyboardInterrupt."""
         raw = path_bytes(path)
         stop = _core.write_data_file(self._values, raw)

@@ -38,8 +38,8 @@ void ReadData(Problem& problem, TextIn& in) {
   }
 }
 
-void SaveDataFile(const Problem& problem, std::string_view name) {
-  TextOut out = CreateWrite(name);
+void SaveDataFile(const Problem& problem, std::string_view name, OldText rule) {
+  TextOut out = CreateWrite(name, rule);
   WriteData(problem, out);
   CloseFile(out);
 }

@@ -25,8 +25,10 @@ void ReadDataFile(Problem& problem, std::string_view name, std::size_t blankLimi
 // The same from a stream that is already open.
 void ReadData(Problem& problem, TextIn& in);
 // Writes problem.params and problem.box to the file, replacing it (an empty name writes the
-// standard output).
-void SaveDataFile(const Problem& problem, std::string_view name);
+// standard output); `rule` as CreateWrite's: trafo empties its file at once, the Python module
+// keeps the old file whole until the new one is.
+void SaveDataFile(const Problem& problem, std::string_view name,
+                  OldText rule = OldText::kEmptiedAtOpen);
 // The same lines into a stream that is already open (CR LF line ends, as every TextOut writes).
 void WriteData(const Problem& problem, TextOut& out);
 

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -11,7 +12,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace trafo {
@@ -23,9 +26,12 @@ constexpr int kSlots = 4;
 char gPaths[kSlots][PATH_MAX];
 volatile std::sig_atomic_t gUsed[kSlots];
 
-// A short name, so that a target name of the system's full length still has a temporary.
 constexpr char kPrefix[] = ".trafo-";
 constexpr std::size_t kRandomLetters = 6;
+constexpr std::size_t kCheckLetters = 6;
+constexpr std::size_t kNameLength = sizeof kPrefix - 1 + kRandomLetters + 1 + kCheckLetters;
+constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr char kCheckDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
 // A temporary younger than this may still be on its way to its lock.
 constexpr std::time_t kStaleAfterSeconds = 60;
 
@@ -57,16 +63,43 @@ bool Lock(int fd) {
   return fcntl(fd, F_OFD_SETLK, &whole) == 0;
 }
 
+// The check letters of the random letters `random` (FNV-1a, 64 bits, written in base 36).
+void CheckOf(const char* random, char* check) {
+  std::uint64_t hash = 14695981039346656037u;
+  for (const char* c = "trafo temporary "; *c != '\0'; ++c) {
+    hash = (hash ^ static_cast<unsigned char>(*c)) * 1099511628211u;
+  }
+  for (std::size_t k = 0; k < kRandomLetters; ++k) {
+    hash = (hash ^ static_cast<unsigned char>(random[k])) * 1099511628211u;
+  }
+  for (std::size_t k = 0; k < kCheckLetters; ++k) {
+    check[k] = kCheckDigits[hash % 36];
+    hash /= 36;
+  }
+}
+
 bool IsTemporaryName(const char* name) {
   const std::size_t prefix = sizeof kPrefix - 1;
-  if (std::strncmp(name, kPrefix, prefix) != 0 || std::strlen(name) != prefix + kRandomLetters) {
+  if (std::strncmp(name, kPrefix, prefix) != 0 || std::strlen(name) != kNameLength ||
+      name[prefix + kRandomLetters] != '-') {
     return false;
   }
-  for (const char* c = name + prefix; *c != '\0'; ++c) {
-    const bool letter = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z');
-    if (!letter && !(*c >= '0' && *c <= '9')) return false;
+  const char* random = name + prefix;
+  for (std::size_t k = 0; k < kRandomLetters; ++k) {
+    if (std::strchr(kLetters, random[k]) == nullptr) return false;
   }
-  return true;
+  char check[kCheckLetters];
+  CheckOf(random, check);
+  return std::memcmp(check, random + kRandomLetters + 1, kCheckLetters) == 0;
+}
+
+// Whether the file carries the mark of the temporary `name`, or lies where no file carries any.
+bool Marked(int fd, const char* name) {
+  char value[kRandomLetters + 1];
+  const ssize_t n = fgetxattr(fd, kTemporaryMark, value, sizeof value);
+  if (n < 0) return errno == ENOTSUP;
+  return static_cast<std::size_t>(n) == kRandomLetters &&
+         std::memcmp(value, name + sizeof kPrefix - 1, kRandomLetters) == 0;
 }
 
 // Removes the temporary `name` of the folder `dir` if it is stale: this user's regular file, a
@@ -75,8 +108,9 @@ void RemoveIfStale(int dir, const char* name) {
   const int fd = openat(dir, name, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return;
   struct stat st {};
-  const bool candidate = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
-                         st.st_mtime + kStaleAfterSeconds <= std::time(nullptr);
+  const bool candidate = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 &&
+                         st.st_uid == geteuid() &&
+                         st.st_mtime + kStaleAfterSeconds <= std::time(nullptr) && Marked(fd, name);
   if (candidate && Lock(fd)) {
     struct stat named {};
     // Still the file that was opened: not renamed into place meanwhile by a run just ending.
@@ -88,12 +122,44 @@ void RemoveIfStale(int dir, const char* name) {
   ::close(fd);
 }
 
+// A new name for a temporary in `folder`.
+std::string NewName(const std::string& folder) {
+  unsigned char bytes[kRandomLetters];
+  if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+    // No random source: the time and the process tell runs apart well enough for O_EXCL.
+    static std::atomic<unsigned> counter{0};
+    std::uint64_t seed = static_cast<std::uint64_t>(std::time(nullptr)) * 2654435761u ^
+                         static_cast<std::uint64_t>(getpid()) << 20 ^ counter++;
+    for (unsigned char& b : bytes) {
+      seed = seed * 6364136223846793005u + 1442695040888963407u;
+      b = static_cast<unsigned char>(seed >> 56);
+    }
+  }
+  char name[kNameLength + 1] = {};
+  std::memcpy(name, kPrefix, sizeof kPrefix - 1);
+  char* random = name + sizeof kPrefix - 1;
+  for (std::size_t k = 0; k < kRandomLetters; ++k) random[k] = kLetters[bytes[k] % 62];
+  random[kRandomLetters] = '-';
+  CheckOf(random, random + kRandomLetters + 1);
+  return folder + name;
+}
+
+// Creates a file of a new temporary name in `folder`, mode 0600; its descriptor or -1 (errno).
+int CreateNew(const std::string& folder, std::string& name) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = NewName(folder);
+    const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
 int MakeIn(const std::string& folder, Temporary& t) {
-  std::string name = folder + kPrefix + std::string(kRandomLetters, 'X');
+  std::string name;
   sigset_t all, old;
   sigfillset(&all);
   pthread_sigmask(SIG_BLOCK, &all, &old);
-  const int fd = mkostemp(name.data(), O_CLOEXEC);
+  const int fd = CreateNew(folder, name);
   int error = errno;
   if (fd >= 0) {
     static std::mutex registering;  // the Python module may write from several threads
@@ -105,8 +171,12 @@ int MakeIn(const std::string& folder, Temporary& t) {
       ::close(fd);
     } else {
       // A file system without locks (ENOLCK) lets no later run take the lock either, so the
-      // temporary is still never taken for stale.
+      // temporary is still never taken for stale. One that keeps no extended attributes has only
+      // the name for a mark; one that refuses this mark leaves a temporary that only a user
+      // removes.
       static_cast<void>(Lock(fd));
+      const char* random = name.c_str() + name.size() - kRandomLetters - 1 - kCheckLetters;
+      static_cast<void>(fsetxattr(fd, kTemporaryMark, random, kRandomLetters, 0));
     }
   }
   pthread_sigmask(SIG_SETMASK, &old, nullptr);
@@ -133,6 +203,11 @@ int MakeTemporaryElsewhere(Temporary& t) {
 int SyncTemporary(const Temporary& t) {
   // A file system that cannot sync (EINVAL) has nothing better to offer.
   if (fsync(t.fd) != 0 && errno != EINVAL) return errno;
+  return 0;
+}
+
+int UnmarkTemporary(const Temporary& t) {
+  if (fremovexattr(t.fd, kTemporaryMark) != 0 && errno != ENODATA && errno != ENOTSUP) return errno;
   return 0;
 }
 

@@ -1,11 +1,15 @@
 #include "os/whole_file.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -43,9 +47,34 @@ int Write(WholeFile& f, int fd, std::string_view bytes, off_t offset = -1) {
   return 0;
 }
 
+// Takes the text of an in-place target back from its temporary in TMPDIR into memory: a full
+// TMPDIR (or a quota there) need not fail a target on a roomy disk.
+int KeepInMemory(WholeFile& f, off_t held) {
+  std::string all(static_cast<std::size_t>(held), '\0');
+  for (off_t at = 0; at < held;) {
+    const ssize_t n =
+        ::pread(f.temporary.fd, all.data() + at, static_cast<std::size_t>(held - at), at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? errno : EIO;
+    at += n;
+  }
+  f.text = std::move(all) + f.text;
+  f.partial = false;
+  DropTemporary(f.temporary);
+  return 0;
+}
+
+bool RoomLacking(int error) {
+  return error == ENOSPC || error == EDQUOT;
+}
+
 int PassOn(WholeFile& f) {
   if (f.temporary.fd < 0 || f.text.empty()) return 0;
-  const int error = Write(f, f.temporary.fd, f.text);
+  const off_t held = f.size - static_cast<off_t>(f.text.size());  // already in the temporary
+  const int error = Write(f, f.temporary.fd, f.text, held);
+  if (error != 0 && f.kind == TargetKind::kInPlace && RoomLacking(error)) {
+    return KeepInMemory(f, held);
+  }
   f.text.clear();
   return error;
 }
@@ -86,7 +115,7 @@ bool CopyAttributes(const std::string& path, int fd) {
   if (!AttributeNames(listxattr, path.c_str(), -1, wanted)) return false;
   if (!AttributeNames(listxattr, nullptr, fd, own)) return false;
   for (const std::string& name : own) {
-    bool keep = false;
+    bool keep = name == kTemporaryMark;  // goes just before the rename
     for (const std::string& w : wanted) keep = keep || w == name;
     if (!keep && fremovexattr(fd, name.c_str()) != 0) return false;
   }
@@ -135,8 +164,30 @@ bool MountPoint(const std::string& path) {
   return file.stx_mnt_id != parent.stx_mnt_id;
 }
 
+// Writes zeros into the holes of the first `length` bytes of the in-place target, which read as
+// zeros already: its text stays what it was, and the space is taken. Pieces of the file's block
+// size that hold only zeros are written again (a hole, or zeros of the text itself).
+int FillHoles(WholeFile& f, off_t length, std::size_t piece) {
+  std::string block(kBlock, '\0');
+  for (off_t at = 0; at < length;) {
+    const std::size_t want = static_cast<std::size_t>(std::min<off_t>(length - at, kBlock));
+    const ssize_t n = ::pread(f.target, block.data(), want, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? errno : 0;  // shorter meanwhile: nothing left to fill
+    for (std::size_t from = 0; from < static_cast<std::size_t>(n); from += piece) {
+      const std::string_view part =
+          std::string_view(block.data(), static_cast<std::size_t>(n)).substr(from, piece);
+      if (part.find_first_not_of('\0') != std::string_view::npos) continue;
+      if (const int error = Write(f, f.target, part, at + static_cast<off_t>(from))) return error;
+    }
+    at += n;
+  }
+  return 0;
+}
+
 // Reserves the space of the whole new text in the in-place target, so that a full disk or the
-// file-size limit fails here, before its old text is touched.
+// file-size limit fails here, before its old text is touched. The caller holds the ending signals,
+// and cuts zeros written past the old end again if the run does not go on.
 int Reserve(WholeFile& f) {
   rlimit limit{};
   if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
@@ -146,20 +197,72 @@ int Reserve(WholeFile& f) {
   if (f.size == 0) return 0;
   if (fallocate(f.target, FALLOC_FL_KEEP_SIZE, 0, f.size) == 0) return 0;
   if (errno != EOPNOTSUPP && errno != ENOSYS) return errno;
-  // A file system that cannot reserve: zeros past the old end take the space, and go again if
-  // they do not fit.
+  // A file system that cannot reserve: the space is taken by writing. The old text's holes (a
+  // sparse file holds fewer blocks than its length) get zeros, and so does the part past its end.
   struct stat st {};
   if (fstat(f.target, &st) != 0) return errno;
+  const off_t covered = std::min<off_t>(st.st_size, f.size);
+  if (st.st_blocks * 512 < covered) {
+    const std::size_t piece =
+        st.st_blksize > 0 ? std::min<std::size_t>(static_cast<std::size_t>(st.st_blksize), kBlock)
+                          : 4096;
+    if (const int error = FillHoles(f, covered, piece)) return error;
+  }
   if (st.st_size >= f.size) return 0;
-  f.grownFrom = st.st_size;  // cut back if the run fails
+  f.grownFrom = st.st_size;
   const std::string zeros(kBlock, '\0');
   for (off_t at = st.st_size; at < f.size;) {
     const std::size_t n = static_cast<std::size_t>(std::min<off_t>(f.size - at, kBlock));
-    if (const int error = Write(f, f.target, std::string_view(zeros).substr(0, n), at))
+    if (const int error = Write(f, f.target, std::string_view(zeros).substr(0, n), at)) {
       return error;
+    }
     at += static_cast<off_t>(n);
   }
   return 0;
+}
+
+// An in-place target's state before this run reserved its space: a file made by the run goes
+// again, zeros past the old end are cut.
+void TakeBack(WholeFile& f) noexcept {
+  if (f.created && f.target >= 0) unlink(f.path.c_str());
+  if (f.grownFrom >= 0 && f.target >= 0) static_cast<void>(ftruncate(f.target, f.grownFrom));
+  f.created = false;
+  f.grownFrom = -1;
+}
+
+// The folder of `path` as a name of its own ("." for the current folder).
+std::string FolderName(const std::string& path) {
+  std::string folder = FolderOf(path);
+  if (folder.empty()) return ".";
+  if (folder.size() > 1) folder.pop_back();  // "a/b/" names the folder as "a/b"
+  return folder;
+}
+
+// Whether an inode flag (immutable, append-only) of `path` forbids renaming onto it or in it:
+// EPERM, as the rename would fail; 0 where the file is missing or keeps no such flags.
+int FlagsForbidRename(const std::string& path) {
+  const char* name = path.c_str();
+  struct statx sx {};
+  if (statx(AT_FDCWD, name, AT_SYMLINK_NOFOLLOW, 0, &sx) != 0) return 0;
+  constexpr std::uint64_t kForbidding = STATX_ATTR_IMMUTABLE | STATX_ATTR_APPEND;
+  if ((sx.stx_attributes_mask & kForbidding) == kForbidding) {
+    return (sx.stx_attributes & kForbidding) != 0 ? EPERM : 0;
+  }
+  // A file system that does not tell through statx may through the inode flags.
+  const int fd = ::open(name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  int flags = 0;
+  const bool known = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  ::close(fd);
+  return known && (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL)) != 0 ? EPERM : 0;
+}
+
+// Whether the temporary of a replaced output can be renamed onto it: neither the file nor its
+// folder is immutable or append-only. Found before any output changes.
+int CheckRename(const WholeFile& f) {
+  if (f.kind != TargetKind::kReplace) return 0;
+  if (const int error = FlagsForbidRename(f.path)) return error;
+  return FlagsForbidRename(FolderName(f.path));
 }
 
 // Chooses how the regular file (or the file to be made: `old` null) is written: replaced by a
@@ -171,8 +274,10 @@ int Settle(WholeFile& f, const struct stat* old) {
   const bool reachable =
       old == nullptr || (stat(f.path.c_str(), &followed) == 0 && followed.st_dev == old->st_dev &&
                          followed.st_ino == old->st_ino);
+  // An immutable or append-only file, or a file in an append-only folder, takes no rename.
   const bool replaceable =
-      reachable && (old == nullptr || (old->st_nlink == 1 && !MountPoint(f.path)));
+      reachable && (old == nullptr || (old->st_nlink == 1 && !MountPoint(f.path))) &&
+      FlagsForbidRename(f.path) == 0 && FlagsForbidRename(FolderName(f.path)) == 0;
   if (!reachable) f.path = f.name;  // a link that only the system follows (/proc/self/fd/N)
   if (replaceable) {
     const int error = MakeTemporary(FolderOf(f.path), f.temporary);
@@ -205,8 +310,21 @@ int Prepare(WholeFile& f) {
   }
   if (f.temporary.fd >= 0) {
     if (const int error = PassOn(f)) return error;
-    if (const int error = SyncTemporary(f.temporary)) return error;
+    if (f.kind == TargetKind::kReplace) {
+      if (const int error = UnmarkTemporary(f.temporary)) return error;
+    }
+    const int error = SyncTemporary(f.temporary);
+    if (error != 0 && f.kind == TargetKind::kInPlace && RoomLacking(error)) {
+      return KeepInMemory(f, f.size);
+    }
+    if (error != 0) return error;
   }
+  return 0;
+}
+
+// Makes the in-place target that is new and reserves its space; the caller holds the ending
+// signals.
+int Claim(WholeFile& f) {
   if (f.kind != TargetKind::kInPlace) return 0;
   if (f.target < 0) {
     // A new file that could have no temporary beside it: made now, and removed if the run fails.
@@ -215,7 +333,9 @@ int Prepare(WholeFile& f) {
     }
     f.ownsTarget = f.created = true;
   }
-  return Reserve(f);
+  const int error = Reserve(f);
+  if (error == 0 && gSpaceReservedHook != nullptr) gSpaceReservedHook();
+  return error;
 }
 
 // The new text over the old one, from the start; the file's own length last.
@@ -295,7 +415,19 @@ int FinishWholes(std::initializer_list<WholeFile*> files, WholeFile*& failed) {
     failed = f;
     if (const int error = Prepare(*f)) return error;
   }
+  // From the first zero written into an in-place target to the last byte of the new texts, no
+  // ending signal may cut in: one that comes meanwhile takes effect once the outputs are whole,
+  // or once the zeros are cut again.
   const EndingSignalsHeld held;
+  for (WholeFile* f : files) {
+    failed = f;
+    int error = CheckRename(*f);
+    if (error == 0) error = Claim(*f);
+    if (error != 0) {
+      for (WholeFile* g : files) TakeBack(*g);
+      return error;
+    }
+  }
   for (WholeFile* f : files) f->putting = true;
   for (TargetKind kind : {TargetKind::kReplace, TargetKind::kInPlace, TargetKind::kDirect}) {
     for (WholeFile* f : files) {
@@ -316,10 +448,7 @@ int FinishWholes(std::initializer_list<WholeFile*> files, WholeFile*& failed) {
 }
 
 void DropWhole(WholeFile& f) noexcept {
-  if (f.created && f.target >= 0) unlink(f.path.c_str());
-  if (f.grownFrom >= 0 && f.target >= 0) static_cast<void>(ftruncate(f.target, f.grownFrom));
-  f.created = false;
-  f.grownFrom = -1;
+  TakeBack(f);
   static_cast<void>(Close(f));
   DropTemporary(f.temporary);
   f.text.clear();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include "os/file_access.h"
 #include "support/stop_context.h"
@@ -27,14 +28,18 @@ void EndWrite(TextOut& out, Where where) {
   if (out.passOnEachWrite || out.buffer.size() >= kWriteBufferSize) PassOn(out, where);
 }
 
-// Puts the whole text in place; a failure leaves the file empty, as it was since CreateWrite.
+// Puts the whole text in place; a failure leaves the file as it was since CreateWrite (empty, or
+// with its old text).
 void WriteWholeFile(TextOut& out, Where where) {
   WholeFile* failed = nullptr;
   int error = WriteWhole(out.file, out.buffer);
   if (error == 0) error = FinishWholes({&out.file}, failed);
   out.buffer.clear();
   if (error == 0) return;
-  const bool partial = out.file.partial;
+  // A write carried out in part matters where it reached the file itself; a temporary cut short
+  // changed nothing of a file whose old text is kept.
+  const bool partial =
+      out.file.partial && (out.file.rule == OldText::kEmptiedAtOpen || out.file.putting);
   const StopTopic topic = out.file.putting ? StopTopic::kReplace : StopTopic::kWrite;
   DropWhole(out.file);
   RaiseStopWith(partial ? kStopPartialWrite : error, ContextAbout(topic, out.name), where);
@@ -42,7 +47,7 @@ void WriteWholeFile(TextOut& out, Where where) {
 
 }  // namespace
 
-TextOut CreateWrite(std::string_view name, Where where) {
+TextOut CreateWrite(std::string_view name, OldText rule, Where where) {
   TextOut out;
   if (name.empty()) {
     out.fd = 1;
@@ -50,10 +55,18 @@ TextOut CreateWrite(std::string_view name, Where where) {
     out.mayWait = MayWait(1);
     return out;
   }
-  out.fd = OpenFile(name, O_WRONLY | O_CREAT | O_TRUNC, where);
-  out.ownsFd = true;
   out.name = name;
-  if (const int error = OpenWhole(out.file, out.name, OldText::kEmptiedAtOpen, out.fd)) {
+  struct stat st {};
+  // A device or FIFO is opened as it always was (waiting for a FIFO's reader ends on a break);
+  // a file whose old text is kept is opened by the whole-file writer alone.
+  const bool regular =
+      stat(out.name.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode);
+  if (rule == OldText::kEmptiedAtOpen || !regular) {
+    out.fd = OpenFile(
+        name, rule == OldText::kEmptiedAtOpen ? O_WRONLY | O_CREAT | O_TRUNC : O_WRONLY, where);
+    out.ownsFd = true;
+  }
+  if (const int error = OpenWhole(out.file, out.name, rule, out.fd)) {
     RaiseStopWith(error, ContextAbout(StopTopic::kCreate, out.name), where);
   }
   out.whole = out.file.kind != TargetKind::kDirect;

@@ -5,10 +5,12 @@
 // A failed create, write or close raises the run-time stop at the caller's statement with the
 // system's error number, and a write carried out only in part with 101.
 //
-// A disk file is written by the whole-file writer (os/whole_file.h) with its old text emptied at
-// once: CreateWrite creates (or empties) it, the text is kept and put in place at CloseFile, so a
-// reader, or a second run writing the same name, only ever sees an empty or a whole file. The
-// standard output, devices and FIFOs are written as the text comes.
+// A disk file is written by the whole-file writer (os/whole_file.h). trafo's files have their old
+// text emptied at once (OldText::kEmptiedAtOpen): CreateWrite creates (or empties) the file, the
+// text is kept and put in place at CloseFile, so a reader, or a second run writing the same name,
+// only ever sees an empty or a whole file. With OldText::kKeptUntilCommit the old file stays
+// whole until the new text is: a failure (a full disk, the file-size limit) leaves it as it was.
+// The standard output, devices and FIFOs are written as the text comes.
 #pragma once
 
 #include <string>
@@ -31,8 +33,10 @@ struct TextOut {
   std::string name;  // as typed, for the message of a stop; empty for the standard output
 };
 
-// An empty name is the standard output; an existing file is truncated.
-TextOut CreateWrite(std::string_view name, Where where = Where::current());
+// An empty name is the standard output; an existing file is truncated (kEmptiedAtOpen) or kept
+// until CloseFile puts the new text in place (kKeptUntilCommit).
+TextOut CreateWrite(std::string_view name, OldText rule = OldText::kEmptiedAtOpen,
+                    Where where = Where::current());
 // Text kept in memory, in `buffer`.
 TextOut TextOutToString();
 

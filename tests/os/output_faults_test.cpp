@@ -1,6 +1,8 @@
 // trafo-batch's outputs where the disk is full, no temporary can be made beside a target, or a
 // target is a mount point: every target keeps its old text unless the run writes them all.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -112,6 +114,140 @@ TEST_F(OutputFaults, AFullDiskLeavesEveryOutputAsItWas) {
     std::filesystem::remove(dir.Path("out.csv"));
     std::filesystem::remove(dir.Path("other.csv"));
   }
+}
+
+// On a file system without fallocate (ext2) the space of an in-place target is reserved by writing:
+// zeros past its end, and zeros into the holes of a sparse file, which read as zeros already. A
+// full disk then fails before the old text is touched, also where the sparse file is longer than
+// the new text.
+TEST_F(OutputFaults, WithoutFallocateAFullDiskLeavesAnInPlaceTargetWhole) {
+  if (const std::string why = EnterPrivateMounts(); !why.empty()) GTEST_SKIP() << why;
+  struct Row {
+    const char* what;
+    off_t length;  // the old file's length: its text, then a hole
+  };
+  const Row rows[] = {
+      {"a short file, to be grown by zeros past its end", 0},
+      {"a sparse file of 1 MiB, longer than the new table", 1 << 20},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const Mount disk = Mount::Ext2(err.Path("ext2.img"), small, 2048);
+    if (!disk.error().empty()) GTEST_SKIP() << disk.error();
+    WriteFile(dir.Path("small/out.csv"), kOld);
+    if (row.length > 0) {
+      ASSERT_EQ(truncate(dir.Path("small/out.csv").c_str(), row.length), 0);
+    }
+    const std::string before = ReadFile(dir.Path("small/out.csv"));
+    link(dir.Path("small/out.csv").c_str(), dir.Path("small/other.csv").c_str());
+    FillUp(small, "filler", 16 << 10);
+    EXPECT_EQ(Run({"-o", "small/out.csv"}), 74) << ReadFile(err.Path("stderr"));
+    EXPECT_TRUE(ReadFile(dir.Path("small/out.csv")) == before) << "the old text, whole";
+    EXPECT_TRUE(ReadFile(dir.Path("small/other.csv")) == before) << "the other link, whole";
+    EXPECT_FALSE(AnyHidden(small));
+  }
+}
+
+// An immutable or append-only chart takes no new text: the table keeps its old text too, also
+// where the flag comes while the run reads its data, after the outputs were opened. In an
+// append-only folder, where no rename can go, the chart is written in place.
+TEST_F(OutputFaults, AChartThatCannotBeRenamedOntoChangesNoOutput) {
+  if (const std::string why = EnterPrivateMounts(); !why.empty()) GTEST_SKIP() << why;
+  struct Row {
+    const char* what;
+    const char* flagged;  // the file or folder given the flag
+    int flag;
+    bool meanwhile;  // flagged once the run has opened its outputs
+    int status;
+  };
+  const Row rows[] = {
+      {"an immutable chart", "small/charts/chart.svg", FS_IMMUTABLE_FL, false, 74},
+      {"an append-only chart", "small/charts/chart.svg", FS_APPEND_FL, false, 74},
+      {"a chart made immutable meanwhile", "small/charts/chart.svg", FS_IMMUTABLE_FL, true, 74},
+      {"the chart in an append-only folder", "small/charts", FS_APPEND_FL, false, 0},
+  };
+  ASSERT_EQ(mkfifo(dir.Path("data.fifo").c_str(), 0600), 0);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const Mount disk = Mount::Tmpfs(small, "size=4m");
+    if (!disk.error().empty()) GTEST_SKIP() << disk.error();
+    WriteFile(dir.Path("small/out.csv"), kOld);
+    mkdir(dir.Path("small/charts").c_str(), 0700);
+    WriteFile(dir.Path("small/charts/chart.svg"), kOld);
+    const auto flag = [&] { return SetInodeFlags(dir.Path(row.flagged), row.flag, true); };
+    if (!row.meanwhile) {
+      if (const std::string why = flag(); !why.empty()) GTEST_SKIP() << why;
+    }
+    // Flagged meanwhile, the data come through a FIFO, which the run reads only once its outputs
+    // are open.
+    Launch launch;
+    launch.program = TRAFO_BATCH_BINARY;
+    launch.arguments = {"-t",
+                        "shell",
+                        "-c",
+                        "mass",
+                        "-f",
+                        "csv",
+                        "--sweep",
+                        "F=50:400:3",
+                        "-o",
+                        "small/out.csv",
+                        "--plot",
+                        "small/charts/chart.svg",
+                        row.meanwhile ? "data.fifo" : "data.txt"};
+    launch.workdir = dir.path();
+    launch.stderrPath = err.Path("stderr");
+    PtySession session = StartLaunch(launch);
+    if (row.meanwhile) {
+      ASSERT_TRUE(
+          WaitUntil([&] { return AnyHidden(dir.Path("small/charts")); }, milliseconds(10000)));
+      if (const std::string why = flag(); !why.empty()) {
+        kill(session.pid, SIGTERM);
+        WaitExit(session);
+        Close(session);
+        GTEST_SKIP() << why;
+      }
+    }
+    if (row.meanwhile) WriteFile(dir.Path("data.fifo"), kSampleData);
+    EXPECT_EQ(WaitExit(session), row.status) << ReadFile(err.Path("stderr"));
+    Close(session);
+    SetInodeFlags(dir.Path(row.flagged), row.flag, false);
+    if (row.status != 0) {
+      EXPECT_NE(ReadFile(err.Path("stderr")).find("chart.svg: Operation not permitted"),
+                std::string::npos)
+          << ReadFile(err.Path("stderr"));
+      EXPECT_TRUE(ReadFile(dir.Path("small/out.csv")) == kOld) << "the table, whole";
+      EXPECT_EQ(ReadFile(dir.Path("small/charts/chart.svg")), kOld);
+    } else {
+      EXPECT_NE(ReadFile(dir.Path("small/charts/chart.svg")).find("<svg"), std::string::npos);
+    }
+    EXPECT_FALSE(AnyHidden(small));
+    EXPECT_FALSE(AnyHidden(dir.Path("small/charts")));
+  }
+}
+
+// An in-place target whose text cannot wait in a full TMPDIR: it waits in memory, and the run
+// writes the target on its roomy disk.
+TEST_F(OutputFaults, AFullTmpdirLetsTheTextWaitInMemory) {
+  if (const std::string why = EnterPrivateMounts(); !why.empty()) GTEST_SKIP() << why;
+  const Mount temporaries = Mount::Tmpfs(small, "size=64k");
+  if (!temporaries.error().empty()) GTEST_SKIP() << temporaries.error();
+  FillUp(small, "filler", 0);
+  WriteFile(dir.Path("out.csv"), kOld);
+  link(dir.Path("out.csv").c_str(), dir.Path("other.csv").c_str());
+  const char* const saved = std::getenv("TMPDIR");
+  const std::string savedValue = saved != nullptr ? saved : "";
+  setenv("TMPDIR", small.c_str(), 1);
+  const int status = Run({"-o", "out.csv"});
+  if (saved != nullptr) {
+    setenv("TMPDIR", savedValue.c_str(), 1);
+  } else {
+    unsetenv("TMPDIR");
+  }
+  EXPECT_EQ(status, 0) << ReadFile(err.Path("stderr"));
+  const std::string table = ReadFile(dir.Path("other.csv"));
+  EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 401) << "the header and 400 rows";
+  EXPECT_FALSE(AnyHidden(small));
 }
 
 // A file bound over the chart's name cannot be renamed onto: it is written in place, and the

@@ -18,8 +18,17 @@ class Mount {
   // over the file `at`.
   static Mount Tmpfs(const std::string& at, const std::string& options);
   static Mount Bind(const std::string& from, const std::string& at);
-  Mount(Mount&& other) noexcept : at_(std::move(other.at_)), error_(std::move(other.error_)) {
+  // A ramfs at `at`: a file system that has no fallocate.
+  static Mount Ramfs(const std::string& at);
+  // An ext2 file system of `kib` KiB at `at` (no extents, so no fallocate either), its image the
+  // file `image`, which goes with the mount.
+  static Mount Ext2(const std::string& image, const std::string& at, int kib);
+  Mount(Mount&& other) noexcept
+      : at_(std::move(other.at_)),
+        image_(std::move(other.image_)),
+        error_(std::move(other.error_)) {
     other.at_.clear();
+    other.image_.clear();
   }
   ~Mount();
   Mount(const Mount&) = delete;
@@ -30,12 +39,17 @@ class Mount {
 
  private:
   Mount() = default;
-  std::string at_;  // empty: nothing to unmount
+  std::string at_;     // empty: nothing to unmount
+  std::string image_;  // a file system's image, removed after the unmount
   std::string error_;
 };
 
 // Fills the file system of `folder` with the file `name` until no byte is left, then frees
 // `spare` bytes of it again.
+// Sets or clears the inode flags `flags` (FS_IMMUTABLE_FL, FS_APPEND_FL) of `path`; empty when
+// done, else why not.
+std::string SetInodeFlags(const std::string& path, int flags, bool on);
+
 void FillUp(const std::string& folder, const std::string& name, long spare);
 
 }  // namespace trafo::testing

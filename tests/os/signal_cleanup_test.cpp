@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -134,37 +136,121 @@ TEST_F(BatchOutputs, AnOutputThatIsAnInputOrTheOtherOutputIsAUsageError) {
   }
 }
 
-// A temporary that SIGKILL left behind goes with the next run into its folder, once it is a
-// minute old; one of a living process (its lock held), and a young one, stay.
-TEST_F(BatchOutputs, ATemporaryLeftBySigkillGoesWithTheNextRun) {
-  PtySession session = Start({"-t", "shell", "-c", "mass", "-j", "1", "--sweep", "F=50:2000:100000",
-                              "-f", "csv", "-o", "old.csv", "data.txt"});
-  ASSERT_TRUE(WaitUntil([&] { return AnyHidden(dir); }, milliseconds(10000)));
-  kill(session.pid, SIGKILL);
-  EXPECT_EQ(WaitExit(session), 128 + SIGKILL);
-  Close(session);
-  std::vector<std::string> left;
-  for (const std::string& name : dir.Names()) {
-    if (name[0] == '.') left.push_back(name);
+// The hidden names in the folder.
+std::vector<std::string> HiddenNames(const std::string& folder) {
+  std::vector<std::string> hidden;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    const std::string name = entry.path().filename().string();
+    if (name[0] == '.') hidden.push_back(name);
   }
-  ASSERT_EQ(left.size(), 1u) << "SIGKILL leaves its temporary";
+  std::sort(hidden.begin(), hidden.end());
+  return hidden;
+}
 
+// The one hidden name of `folder` that is not in `known`, once there is one.
+std::string NewHiddenName(const std::string& folder, const std::vector<std::string>& known) {
+  std::string found;
+  WaitUntil(
+      [&] {
+        for (const std::string& name : HiddenNames(folder)) {
+          if (std::find(known.begin(), known.end(), name) == known.end()) found = name;
+        }
+        return !found.empty();
+      },
+      milliseconds(10000));
+  return found;
+}
+
+void MakeOld(const std::string& path) {
   const timespec twoMinutesAgo[2] = {{time(nullptr) - 120, 0}, {time(nullptr) - 120, 0}};
-  ASSERT_EQ(utimensat(AT_FDCWD, dir.Path(left[0]).c_str(), twoMinutesAgo, 0), 0);
-  WriteFile(dir.Path(".trafo-young1"), "young");
-  WriteFile(dir.Path(".trafo-living"), "living");
-  ASSERT_EQ(utimensat(AT_FDCWD, dir.Path(".trafo-living").c_str(), twoMinutesAgo, 0), 0);
-  const int living = open(dir.Path(".trafo-living").c_str(), O_RDWR | O_CLOEXEC);
-  struct flock whole {};
-  whole.l_type = F_WRLCK;
-  ASSERT_EQ(fcntl(living, F_OFD_SETLK, &whole), 0);
+  EXPECT_EQ(utimensat(AT_FDCWD, path.c_str(), twoMinutesAgo, 0), 0) << path;
+}
+
+// A temporary that SIGKILL left behind goes with the next run into its folder, once it is a
+// minute old. What stays: one of a living run (its lock held), a young one, and every file of the
+// user's, also one named as a temporary would be but without the programs' mark.
+TEST_F(BatchOutputs, OnlyTheProgramsOwnStaleTemporariesAreRemoved) {
+  const std::vector<std::string> longRun = {
+      "-t", "shell", "-c", "mass", "-j", "1", "--sweep", "F=50:2000:100000", "-f", "csv", "-o"};
+  const auto start = [&](const std::string& output) {
+    std::vector<std::string> arguments = longRun;
+    arguments.push_back(output);
+    arguments.push_back("data.txt");
+    return Start(arguments);
+  };
+  // Left by SIGKILL: `count` temporaries, each a run's.
+  const auto killed = [&](int count) {
+    std::vector<std::string> names;
+    for (int k = 0; k < count; ++k) {
+      PtySession session = start("old.csv");
+      std::vector<std::string> known = HiddenNames(dir.path());
+      names.push_back(NewHiddenName(dir.path(), known));
+      kill(session.pid, SIGKILL);
+      EXPECT_EQ(WaitExit(session), 128 + SIGKILL);
+      Close(session);
+    }
+    return names;
+  };
+  const std::vector<std::string> left = killed(3);
+  ASSERT_EQ(left.size(), 3u);
+  ASSERT_FALSE(left[0].empty() || left[1].empty() || left[2].empty()) << "SIGKILL leaves them";
+  const std::string& stale = left[0];
+  const std::string& young = left[1];
+  // The user's own file under the name of a temporary.
+  const std::string& named = left[2];
+  unlink(dir.Path(named).c_str());
+  WriteFile(dir.Path(named), "the user's\n");
+  // Where the file system keeps no extended attributes, the name is the only mark there is.
+  const bool marked = setxattr(dir.Path("data.txt").c_str(), "user.probe", "1", 1, 0) == 0;
+  PtySession living = start("living.csv");
+  const std::string held = NewHiddenName(dir.path(), left);
+  ASSERT_FALSE(held.empty());
+  for (const std::string& name : {stale, named, held}) MakeOld(dir.Path(name));
+  for (const char* name : {".trafo-backup", ".trafo-config"}) {
+    WriteFile(dir.Path(name), "the user's\n");
+    MakeOld(dir.Path(name));
+  }
 
   const Ended run =
       RunToEnd({"-t", "shell", "-c", "mass", "-f", "csv", "-o", "new.csv", "data.txt"});
-  close(living);
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(dir.Names(), (std::vector<std::string>{".trafo-living", ".trafo-young1", "data.txt",
-                                                   "new.csv", "old.csv"}));
+  std::vector<std::string> kept = {".trafo-backup", ".trafo-config", young, held};
+  if (marked) kept.push_back(named);
+  std::sort(kept.begin(), kept.end());
+  std::vector<std::string> hidden = HiddenNames(dir.path());
+  if (!marked) std::erase(hidden, named);
+  EXPECT_EQ(hidden, kept);
+  EXPECT_EQ(ReadFile(dir.Path(".trafo-backup")), "the user's\n");
+  kill(living.pid, SIGTERM);
+  EXPECT_EQ(WaitExit(living), 128 + SIGTERM);
+  Close(living);
+  if (!marked) GTEST_SKIP() << "no user extended attributes here: a name alone marks a temporary";
+}
+
+// The same in TMPDIR, where an output written in place has its text wait: the user's files there
+// stay.
+TEST_F(BatchOutputs, TheUsersFilesInTmpdirStay) {
+  const TempDir temporaries;
+  for (const char* name : {".trafo-backup", ".trafo-config", ".trafo-123456"}) {
+    WriteFile(temporaries.Path(name), "the user's\n");
+    MakeOld(temporaries.Path(name));
+  }
+  const std::vector<std::string> before = temporaries.Names();
+  link(dir.Path("old.csv").c_str(), dir.Path("other.csv").c_str());
+  const char* const saved = std::getenv("TMPDIR");
+  const std::string savedValue = saved != nullptr ? saved : "";
+  setenv("TMPDIR", temporaries.path().c_str(), 1);
+  const Ended run =
+      RunToEnd({"-t", "shell", "-c", "mass", "-f", "csv", "-o", "old.csv", "data.txt"});
+  if (saved != nullptr) {
+    setenv("TMPDIR", savedValue.c_str(), 1);
+  } else {
+    unsetenv("TMPDIR");
+  }
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(ReadFile(dir.Path("other.csv")), "old\n");
+  EXPECT_EQ(temporaries.Names(), before);
 }
 
 TEST_F(BatchOutputs, ControlCharactersInMessagesAreEscaped) {
