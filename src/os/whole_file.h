@@ -68,8 +68,8 @@ int FinishWholes(std::initializer_list<WholeFile*> files, WholeFile*& failed);
 // Closes the output and removes its temporary (and an in-place target this run made); never fails.
 void DropWhole(WholeFile& f) noexcept;
 
-// A seam for tests: called once an in-place target's space is reserved, before its new text is
-// written over the old one. Null in the programs.
+// Used by tests. Called once an in-place target's space is reserved, before its new text is
+// written over the old one; null in the programs.
 inline void (*gSpaceReservedHook)() = nullptr;
 
 }  // namespace trafo
