@@ -79,10 +79,12 @@ int PassOn(WholeFile& f) {
   return error;
 }
 
+// `flags` without an access mode open for writing only; with O_RDWR for reading too.
 int OpenForWriting(const std::string& name, int flags, mode_t mode, int& fd) {
+  const int access = (flags & O_ACCMODE) == O_RDWR ? 0 : O_WRONLY;
   for (;;) {
     // O_NOCTTY: a terminal named as the output does not become this process's terminal.
-    fd = ::open(name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | flags, mode);
+    fd = ::open(name.c_str(), access | O_NOCTTY | O_CLOEXEC | flags, mode);
     if (fd >= 0) return 0;
     if (errno != EINTR) return errno;
   }
@@ -166,14 +168,18 @@ bool MountPoint(const std::string& path) {
 
 // Writes zeros into the holes of the first `length` bytes of the in-place target, which read as
 // zeros already: its text stays what it was, and the space is taken. Pieces of the file's block
-// size that hold only zeros are written again (a hole, or zeros of the text itself).
+// size that hold only zeros are written again (a hole, or zeros of the text itself); the holes
+// are found by reading, as a file system without fallocate seldom tells them (SEEK_HOLE).
 int FillHoles(WholeFile& f, off_t length, std::size_t piece) {
   std::string block(kBlock, '\0');
   for (off_t at = 0; at < length;) {
     const std::size_t want = static_cast<std::size_t>(std::min<off_t>(length - at, kBlock));
     const ssize_t n = ::pread(f.target, block.data(), want, at);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return n < 0 ? errno : 0;  // shorter meanwhile: nothing left to fill
+    // A file that this user may write but not read keeps its holes; one shorter meanwhile has
+    // nothing left to fill.
+    if (n < 0 && errno == EBADF) return 0;
+    if (n <= 0) return n < 0 ? errno : 0;
     for (std::size_t from = 0; from < static_cast<std::size_t>(n); from += piece) {
       const std::string_view part =
           std::string_view(block.data(), static_cast<std::size_t>(n)).substr(from, piece);
@@ -294,7 +300,10 @@ int Settle(WholeFile& f, const struct stat* old) {
   f.kind = TargetKind::kInPlace;
   if (old != nullptr && f.target < 0) {
     f.ownsTarget = true;
-    if (const int error = OpenForWriting(f.name, 0, 0, f.target)) return error;
+    // For reading too where it may be read: the holes of a sparse file are found by reading it.
+    int error = OpenForWriting(f.name, O_RDWR, 0, f.target);
+    if (error == EACCES) error = OpenForWriting(f.name, 0, 0, f.target);
+    if (error != 0) return error;
   }
   // Else the text waits in memory.
   static_cast<void>(MakeTemporaryElsewhere(f.temporary));

@@ -119,16 +119,19 @@ TEST_F(OutputFaults, AFullDiskLeavesEveryOutputAsItWas) {
 // On a file system without fallocate (ext2) the space of an in-place target is reserved by writing:
 // zeros past its end, and zeros into the holes of a sparse file, which read as zeros already. A
 // full disk then fails before the old text is touched, also where the sparse file is longer than
-// the new text.
-TEST_F(OutputFaults, WithoutFallocateAFullDiskLeavesAnInPlaceTargetWhole) {
+// the new text; on a roomy disk the target gets the new table, and no more.
+TEST_F(OutputFaults, WithoutFallocateAnInPlaceTargetIsWholeOldOrNew) {
   if (const std::string why = EnterPrivateMounts(); !why.empty()) GTEST_SKIP() << why;
   struct Row {
     const char* what;
     off_t length;  // the old file's length: its text, then a hole
+    bool full;
   };
   const Row rows[] = {
-      {"a short file, to be grown by zeros past its end", 0},
-      {"a sparse file of 1 MiB, longer than the new table", 1 << 20},
+      {"a short file on a full disk, to be grown by zeros past its end", 0, true},
+      {"a sparse file of 1 MiB, longer than the new table, on a full disk", 1 << 20, true},
+      {"a short file on a roomy disk", 0, false},
+      {"a sparse file of 1 MiB on a roomy disk", 1 << 20, false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -140,10 +143,20 @@ TEST_F(OutputFaults, WithoutFallocateAFullDiskLeavesAnInPlaceTargetWhole) {
     }
     const std::string before = ReadFile(dir.Path("small/out.csv"));
     link(dir.Path("small/out.csv").c_str(), dir.Path("small/other.csv").c_str());
-    FillUp(small, "filler", 16 << 10);
-    EXPECT_EQ(Run({"-o", "small/out.csv"}), 74) << ReadFile(err.Path("stderr"));
-    EXPECT_TRUE(ReadFile(dir.Path("small/out.csv")) == before) << "the old text, whole";
-    EXPECT_TRUE(ReadFile(dir.Path("small/other.csv")) == before) << "the other link, whole";
+    if (row.full) FillUp(small, "filler", 16 << 10);
+    EXPECT_EQ(Run({"-o", "small/out.csv"}), row.full ? 74 : 0) << ReadFile(err.Path("stderr"));
+    const std::string now = ReadFile(dir.Path("small/other.csv"));
+    if (row.full) {
+      EXPECT_NE(ReadFile(err.Path("stderr")).find("out.csv: No space left on device"),
+                std::string::npos)
+          << ReadFile(err.Path("stderr"));
+      EXPECT_TRUE(now == before) << "the old text, whole";
+      EXPECT_TRUE(ReadFile(dir.Path("small/out.csv")) == before);
+    } else {
+      EXPECT_EQ(std::count(now.begin(), now.end(), '\n'), 401) << "the header and 400 rows";
+      EXPECT_EQ(now.find('\0'), std::string::npos) << "no zeros left";
+      EXPECT_EQ(now.substr(now.size() - 2), "\r\n");
+    }
     EXPECT_FALSE(AnyHidden(small));
   }
 }
