@@ -1,19 +1,21 @@
-// The one writer of both programs' output files: each file gets its whole new text or keeps what
-// it had, and a run's several outputs change together.
+// The one writer of the output files of both programs and of the Python module's data file: each
+// file gets its whole new text or keeps what it had, and a run's several outputs change together.
 //
 // Every output is first prepared: its new text complete in a temporary file, synced (or, where no
-// temporary can be made at all, in memory), and an output written in place opened with its whole
-// new size reserved. A failure up to there (a full disk, the file-size limit, a missing folder)
-// leaves every target as it was. Only then are the outputs put in place, with the ending signals
-// held: first the renames, then the writes in place.
+// temporary can be made or TMPDIR is full, in memory). Then, with the ending signals held, every
+// rename is checked (no immutable or append-only file or folder) and each output written in
+// place has its whole new size reserved (fallocate, or zeros written into its holes and past its
+// end, cut again on a failure). A failure up to there (a full disk, the file-size limit, a
+// missing folder) leaves every target as it was. Only then are the outputs put in place, the
+// signals still held: first the renames, then the writes in place.
 //
 // A regular file (its symbolic links followed) is replaced: its text goes into a temporary file in
 // its folder that takes the file's owner, group, mode bits (setgid and sticky included) and
 // extended attributes, and is renamed onto it, so a reader only ever sees the old or the whole new
 // file. Where that cannot be done (another hard link, a mount point, a folder without write
-// permission, attributes the temporary cannot take), the file is written in place: its text waits
-// in a temporary file in TMPDIR, its space is reserved, and then the new text is written over the
-// old one. A device, FIFO or socket is written as the text comes.
+// permission or append-only, attributes the temporary cannot take), the file is written in place:
+// its text waits in a temporary file in TMPDIR, its space is reserved, and then the new text is
+// written over the old one. A device, FIFO or socket is written as the text comes.
 //
 // What happens to the old text until then is the caller's rule (OldText).
 #pragma once
