@@ -47,10 +47,12 @@ struct Sample {
 
 // The evaluations of one design and the best point among them.
 struct Search {
-  Search(const Problem& p, std::span<const Constraint> c, const ThoroughOptions& o)
+  Search(const Problem& p, std::span<const Constraint> c, const ThoroughOptions& o,
+         const CancelToken& token)
       : problem(p),
         constraints(c),
         options(o),
+        cancel(token),
         GM(FrequencyLossCoefficient(p.params)),
         t_max(p.params.t_max.value),
         heatScale(std::max(std::fabs(t_max), 1.0)),
@@ -59,6 +61,7 @@ struct Search {
   const Problem& problem;
   std::span<const Constraint> constraints;
   const ThoroughOptions& options;
+  const CancelToken& cancel;  // looked at every evaluation: a search ends with BreakRequest
   Real GM;  // Fv = Fn stops here, before anything is evaluated, as in the legacy design
   double t_max;
   double heatScale;                // degrees per unit of relative violation in `heat`
@@ -101,6 +104,7 @@ struct Search {
 
   // The model at v into q, judged and considered; none where it faults or is no design.
   std::optional<Sample> Evaluate(const DesignVector& v, DesignQuantities& q) {
+    HonourCancel(cancel);
     ++evaluations;
     std::optional<Verdict> verdict;
     try {
@@ -428,7 +432,7 @@ void PolishBest(Search& s, const Shapes& shapes) {
 // The thorough design of `problem` under `constraints`, and its search's best trial.
 ConstrainedDesign DesignUnder(const Problem& problem, std::span<const Constraint> constraints,
                               const CancelToken& cancel, const ThoroughOptions& options) {
-  Search s(problem, constraints, options);
+  Search s(problem, constraints, options, cancel);
   const BestRecord legacy = RunLegacyStarts(s, cancel);
 
   Shapes shapes(s);

@@ -24,12 +24,18 @@ namespace {
 // are FrontOptions.
 
 struct BestSearch {
-  BestSearch(const Problem& p, const Quantity& name, std::span<const Constraint> c)
-      : problem(p), quantity(name), constraints(c), GM(FrequencyLossCoefficient(p.params)) {}
+  BestSearch(const Problem& p, const Quantity& name, std::span<const Constraint> c,
+             const CancelToken& token)
+      : problem(p),
+        quantity(name),
+        constraints(c),
+        cancel(token),
+        GM(FrequencyLossCoefficient(p.params)) {}
 
   const Problem& problem;
   const Quantity& quantity;
   std::span<const Constraint> constraints;
+  const CancelToken& cancel;  // looked at every evaluation: the search ends with BreakRequest
   Real GM;
   OrderedBox box;
   NloptRun nlopt;
@@ -54,6 +60,7 @@ struct BestSearch {
 
   void At(const double* u) {
     if (last.size() == kDesignVariables && std::equal(last.begin(), last.end(), u)) return;
+    HonourCancel(cancel);
     last.assign(u, u + kDesignVariables);
     ++evaluations;
     const DesignVector v = Point(u);
@@ -113,8 +120,9 @@ std::pair<std::optional<DesignVector>, long> BestPoint(const Problem& problem,
                                                        const Quantity& quantity,
                                                        std::span<const Constraint> constraints,
                                                        const DesignVector& from,
+                                                       const CancelToken& cancel,
                                                        const FrontOptions& options) {
-  BestSearch s(problem, quantity, constraints);
+  BestSearch s(problem, quantity, constraints, cancel);
   s.box = InOrder(problem.box);
   std::vector<std::vector<double>> starts;
   std::vector<double> u(kDesignVariables);
@@ -166,7 +174,7 @@ TradeOffFront DesignTradeOffFront(const Problem& problem, const Quantity& quanti
   double to = from;
   std::optional<ConstrainedDesign> farthest;
   const auto [point, evaluations] =
-      BestPoint(problem, quantity, constraints, first.design.point, options);
+      BestPoint(problem, quantity, constraints, first.design.point, cancel, options);
   if (point) {
     ConstrainedDesign far;
     far.design.point = *point;

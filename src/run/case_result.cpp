@@ -35,7 +35,7 @@ CaseResult FrontOf(const Run& run, DesignCase c) {
   if (!c.data->readStop) {
     try {
       Outcome legacy;
-      legacy.design = DesignTransformer(c.problem);
+      legacy.design = DesignTransformer(c.problem, *c.cancel);
       legacy.c = c;
       result.legacy = std::move(legacy);
     } catch (const RuntimeStop&) {

@@ -1,14 +1,15 @@
 #include "web/server.h"
 
-#include <arpa/inet.h>
 #include <pthread.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <httplib.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <cstdint>
 #include <condition_variable>
 #include <cstring>
 #include <exception>
@@ -21,32 +22,17 @@
 #include "run/run.h"
 #include "support/cancel_token.h"
 #include "support/exit_codes.h"
+#include "web/allowed_hosts.h"
+#include "web/connections.h"
 #include "web/form_run.h"
 #include "web/page.h"
-#include "web/peer_socket.h"
 
 namespace trafo::web {
 namespace {
 
-// The server's end: every request under way is cancelled.
-std::atomic<bool> stopping{false};
-
 const char* const kCsp =
     "default-src 'none'; style-src 'self'; img-src 'self' data:; form-action 'self'; "
     "base-uri 'none'; frame-ancestors 'none'";
-
-// The Host values by which a browser addresses this server.
-std::vector<std::string> AllowedHosts(const std::string& host, int port) {
-  std::vector<std::string> names = {"localhost", "127.0.0.1", "[::1]"};
-  if (!IsLoopback(host))
-    names.push_back(host.find(':') != std::string::npos ? "[" + host + "]" : host);
-  std::vector<std::string> hosts;
-  for (const std::string& name : names) {
-    hosts.push_back(name + ":" + std::to_string(port));
-    if (port == 80) hosts.push_back(name);  // a browser leaves the default port out
-  }
-  return hosts;
-}
 
 void Refuse(httplib::Response& res, int status, const std::string& message) {
   res.status = status;
@@ -103,12 +89,21 @@ void EndWatch(std::mutex& mutex, std::condition_variable& ended, bool& done, std
   watch.join();
 }
 
-// A place among the requests that design at once, held for one request.
+// A place among the requests that design at once, held for one request. The request waits for it
+// up to `wait`, and no longer once its client has gone or the server ends.
 struct RunningSlot {
   std::counting_semaphore<kRunningLimit>& slots;
-  bool held;
-  explicit RunningSlot(std::counting_semaphore<kRunningLimit>& s)
-      : slots(s), held(s.try_acquire_for(kQueueWait)) {}
+  bool held = false;
+  RunningSlot(std::counting_semaphore<kRunningLimit>& s, std::chrono::milliseconds wait,
+              const ServerEnd& end, int peer)
+      : slots(s) {
+    const auto until = std::chrono::steady_clock::now() + wait;
+    while (!(held = slots.try_acquire()) && !end.ended && !PeerGone(peer) &&
+           std::chrono::steady_clock::now() < until) {
+      held = slots.try_acquire_for(kWatchInterval);
+      if (held) break;
+    }
+  }
   ~RunningSlot() {
     if (held) slots.release();
   }
@@ -117,6 +112,8 @@ struct RunningSlot {
 };
 
 struct Site {
+  const ServerEnd& end;
+  std::chrono::milliseconds queueWait;
   std::counting_semaphore<kRunningLimit> slots{kRunningLimit};
   int jobs = std::max(1, run::ProcessorCount() / kRunningLimit);
 
@@ -133,7 +130,7 @@ struct Site {
         return Download(res, DataFileBytes(problem), "application/octet-stream",
                         DownloadName(FormFileName(view.form), "data.txt"));
       }
-      Design(req, view, action, res);
+      Design(view, action, res);
     } catch (const FormError& e) {
       view.error = e.message;
       ShowPage(res, view, 400);
@@ -153,7 +150,7 @@ struct Site {
     ShowPage(res, view, 200);
   }
 
-  void Design(const httplib::Request& req, PageView& view, const std::string& action,
+  void Design(PageView& view, const std::string& action,
               httplib::Response& res) {
     Output output;
     if (action == "svg") {
@@ -167,9 +164,9 @@ struct Site {
     if (output.kind == Output::Kind::kChart) {
       if (const std::string fault = ChartFault(run); !fault.empty()) throw FormError{fault};
     }
-    const RunningSlot slot(slots);
+    const int peer = ConnectionSocket();
+    const RunningSlot slot(slots, queueWait, end, peer);
     if (!slot.held) return Refuse(res, 503, "the server is busy designing; try again in a moment");
-    const int peer = FindPeerSocket(req.remote_addr, req.remote_port, req.local_port);
     const auto deadline = std::chrono::steady_clock::now() + kRequestTimeLimit;
     CancelToken cancel;
     bool late = false;
@@ -182,7 +179,7 @@ struct Site {
       std::unique_lock lock(mutex);
       while (!ended.wait_for(lock, kWatchInterval, [&] { return done; })) {
         late = std::chrono::steady_clock::now() > deadline;
-        if (stopping || late || PeerGone(peer)) Cancel(cancel);
+        if (end.ended || late || PeerGone(peer)) Cancel(cancel);
       }
     });
     RunAnswer answer;
@@ -216,9 +213,43 @@ struct Site {
   }
 };
 
-void SetUp(httplib::Server& server, Site& site, const std::vector<std::string>& hosts) {
+// Refuses, before the body is read, a request whose body is not of a length this server takes:
+// the answer is at once, and the connection closes after it (connections.h).
+bool RefuseBody(const httplib::Request& req, httplib::Response& res) {
+  if (req.has_header("Transfer-Encoding") ||
+      (req.method == "POST" && !req.has_header("Content-Length"))) {
+    Refuse(res, 411, "a request must give the length of its body (Content-Length)");
+    return true;
+  }
+  if (!req.has_header("Content-Length")) return false;
+  const std::string text = req.get_header_value("Content-Length");
+  std::uint64_t length = 0;
+  const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), length);
+  if (text.empty() || end != text.data() + text.size()) {
+    if (fault != std::errc::result_out_of_range) {
+      Refuse(res, 400, "the length of the request's body ('" + text + "') is not a number");
+      return true;
+    }
+    length = UINT64_MAX;
+  }
+  // The HTTP library reads a URL-encoded form of at most this size.
+  constexpr std::uint64_t urlEncodedLimit = CPPHTTPLIB_FORM_URL_ENCODED_PAYLOAD_MAX_LENGTH;
+  const bool urlEncoded =
+      req.get_header_value("Content-Type").starts_with("application/x-www-form-urlencoded");
+  if (length > kMaxBody || (urlEncoded && length > urlEncodedLimit)) {
+    Refuse(res, 413,
+           length > kMaxBody
+               ? "the request is larger than " + std::to_string(kMaxBody) + " bytes"
+               : "a form sent URL-encoded is at most " + std::to_string(urlEncodedLimit) +
+                     " bytes; sent as multipart/form-data, as the page sends it, it may have " +
+                     std::to_string(kMaxBody));
+    return true;
+  }
+  return false;
+}
+
+void SetUp(httplib::Server& server, Site& site, const AllowedHosts& hosts) {
   server.set_payload_max_length(kMaxBody);
-  server.set_read_timeout(10, 0);
   // Referrer-Policy same-origin, not no-referrer: under no-referrer a browser sends the page's
   // own POSTs with Origin null, which the check below must refuse.
   server.set_default_headers({{"Content-Security-Policy", kCsp},
@@ -228,21 +259,19 @@ void SetUp(httplib::Server& server, Site& site, const std::vector<std::string>& 
                               {"X-Frame-Options", "DENY"}});
   server.set_pre_routing_handler([hosts](const httplib::Request& req, httplib::Response& res) {
     const std::string host = req.get_header_value("Host");
-    if (std::find(hosts.begin(), hosts.end(), host) == hosts.end()) {
+    if (!Allows(hosts, host)) {
       Refuse(res, 403, "this server answers only at its own address, not at '" + host + "'");
       return httplib::Server::HandlerResponse::Handled;
     }
     if (req.method == "POST" && req.has_header("Origin")) {
       const std::string origin = req.get_header_value("Origin");
-      const bool own = std::any_of(hosts.begin(), hosts.end(), [&origin](const std::string& h) {
-        return origin == "http://" + h;
-      });
-      if (!own) {
+      if (!AllowsOrigin(hosts, origin)) {
         Refuse(res, 403, "a form of another site ('" + origin + "') cannot post to this server");
         return httplib::Server::HandlerResponse::Handled;
       }
     }
-    return httplib::Server::HandlerResponse::Unhandled;
+    return RefuseBody(req, res) ? httplib::Server::HandlerResponse::Handled
+                                : httplib::Server::HandlerResponse::Unhandled;
   });
   server.Get("/", [](const httplib::Request& req, httplib::Response& res) {
     PageView view;
@@ -280,19 +309,22 @@ std::string UrlHost(const std::string& host) {
   return host.find(':') != std::string::npos ? "[" + host + "]" : host;
 }
 
+// The HTTP library's reading and answering of one request, on the connections of connections.h
+// rather than on its own accept loop and pool of threads.
+class RequestReader final : public httplib::Server {
+ public:
+  void Answer(httplib::Stream& stream) {
+    bool closed = false;
+    process_request(stream, true, closed, nullptr);
+  }
+  int Listening() const { return svr_sock_; }
+};
+
 }  // namespace
 
-bool IsLoopback(const std::string& host) {
-  if (host == "localhost") return true;
-  in_addr v4{};
-  if (inet_pton(AF_INET, host.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
-  in6_addr v6{};
-  return inet_pton(AF_INET6, host.c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
-}
-
 int Serve(const ServerOptions& options, std::FILE* out, std::FILE* err) {
-  // The signals that end the server go to one thread, which ends it; every other thread, the
-  // server's pool included, is started with them blocked.
+  // The signals that end the server go to one thread, which ends it; every other thread, those of
+  // the connections included, is started with them blocked.
   sigset_t ending;
   sigemptyset(&ending);
   sigaddset(&ending, SIGINT);
@@ -300,8 +332,12 @@ int Serve(const ServerOptions& options, std::FILE* out, std::FILE* err) {
   pthread_sigmask(SIG_BLOCK, &ending, nullptr);
   signal(SIGPIPE, SIG_IGN);  // a client gone while its answer is written
 
-  httplib::Server server;
-  Site site;
+  ServerEnd end;
+  if (!OpenServerEnd(end)) {
+    std::fprintf(err, "trafo-web: cannot serve: %s\n", std::strerror(errno));
+    return kExitUnavailable;
+  }
+  RequestReader server;
   int port = options.port;
   errno = 0;
   const bool bound = port == 0 ? (port = server.bind_to_any_port(options.host)) > 0
@@ -310,21 +346,28 @@ int Serve(const ServerOptions& options, std::FILE* out, std::FILE* err) {
     const int error = errno;
     std::fprintf(err, "trafo-web: cannot listen on %s port %d%s%s\n", options.host.c_str(),
                  options.port, error != 0 ? ": " : "", error != 0 ? std::strerror(error) : "");
+    CloseServerEnd(end);
     return kExitUnavailable;
   }
-  SetUp(server, site, AllowedHosts(options.host, port));
+  const AllowedHosts hosts = HostsOf(options.host, port, options.allowHosts);
+  Site site{end, options.queueWait};
+  SetUp(server, site, hosts);
 
-  std::thread ender([&server, ending] {
+  std::thread ender([&end, ending] {
     int signal = 0;
     sigwait(&ending, &signal);
-    stopping = true;  // each request's watch cancels its designs
-    server.stop();
+    EndServer(end);  // each request's watch cancels its designs; each wait of a client ends
   });
+  if (!IsLoopback(options.host))
+    std::fprintf(err, "trafo-web: answering at the host names %s\n", NamesText(hosts).c_str());
   std::fprintf(out, "trafo-web: serving http://%s:%d/\n", UrlHost(options.host).c_str(), port);
   std::fflush(out);
-  server.listen_after_bind();
-  if (!stopping) pthread_kill(ender.native_handle(), SIGTERM);
+  ServeConnections(
+      server.Listening(), options.limits, [&server](httplib::Stream& s) { server.Answer(s); },
+      end);
   ender.join();
+  close(server.Listening());
+  CloseServerEnd(end);
   return 0;
 }
 
