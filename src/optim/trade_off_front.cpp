@@ -116,12 +116,9 @@ void BestConditions(unsigned m, double* result, unsigned /*n*/, const double* u,
 
 // The best point of the quantity that the search finds, starting also from `from`, and the
 // evaluations it took.
-std::pair<std::optional<DesignVector>, long> BestPoint(const Problem& problem,
-                                                       const Quantity& quantity,
-                                                       std::span<const Constraint> constraints,
-                                                       const DesignVector& from,
-                                                       const CancelToken& cancel,
-                                                       const FrontOptions& options) {
+std::pair<std::optional<DesignVector>, long> BestPoint(
+    const Problem& problem, const Quantity& quantity, std::span<const Constraint> constraints,
+    const DesignVector& from, const CancelToken& cancel, const FrontOptions& options) {
   BestSearch s(problem, quantity, constraints, cancel);
   s.box = InOrder(problem.box);
   std::vector<std::vector<double>> starts;

@@ -13,7 +13,9 @@
 namespace trafo::web {
 namespace {
 
-bool IsV4(const std::string& text, in_addr& a) { return inet_pton(AF_INET, text.c_str(), &a) == 1; }
+bool IsV4(const std::string& text, in_addr& a) {
+  return inet_pton(AF_INET, text.c_str(), &a) == 1;
+}
 bool IsV6(const std::string& text, in6_addr& a) {
   return inet_pton(AF_INET6, text.c_str(), &a) == 1;
 }
@@ -153,9 +155,8 @@ bool IsHostName(std::string_view name) {
     return IsV6(std::string(name.substr(1, name.size() - 2)), v6);
   if (IsV6(std::string(name), v6)) return true;
   return !name.empty() && name.size() <= 253 && name.front() != '-' && name.front() != '.' &&
-         std::all_of(name.begin(), name.end(), [](unsigned char c) {
-           return std::isalnum(c) || c == '-' || c == '.';
-         });
+         std::all_of(name.begin(), name.end(),
+                     [](unsigned char c) { return std::isalnum(c) || c == '-' || c == '.'; });
 }
 
 }  // namespace trafo::web

@@ -257,7 +257,9 @@ void ServeConnections(int listening, const ConnectionLimits& limits,
   open.changed.wait(lock, [&open] { return open.total == 0; });
 }
 
-int ConnectionSocket() { return connectionSocket; }
+int ConnectionSocket() {
+  return connectionSocket;
+}
 
 bool PeerGone(int fd) {
   if (fd < 0) return false;

@@ -22,8 +22,8 @@ class Stream;
 namespace trafo::web {
 
 struct ConnectionLimits {
-  int total = 128;    // connections open at once
-  int perPeer = 32;   // of them from one address (a browser opens about 6 to a server)
+  int total = 128;   // connections open at once
+  int perPeer = 32;  // of them from one address (a browser opens about 6 to a server)
   std::chrono::milliseconds requestTime{30000};  // to send the request's header and body
 };
 

@@ -75,9 +75,13 @@ std::optional<std::chrono::milliseconds> Seconds(const std::string& text, double
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   trafo::web::ServerOptions options;
-  const std::vector<std::string> valued = {
-      "--host",           "--port",         "--allow-host", "--max-connections",
-      "--max-peer-connections", "--request-time", "--queue-wait"};
+  const std::vector<std::string> valued = {"--host",
+                                           "--port",
+                                           "--allow-host",
+                                           "--max-connections",
+                                           "--max-peer-connections",
+                                           "--request-time",
+                                           "--queue-wait"};
   for (std::size_t k = 0; k < args.size(); ++k) {
     std::string name = args[k];
     std::optional<std::string> value;

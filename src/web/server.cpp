@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <cstdint>
 #include <condition_variable>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <mutex>
@@ -150,8 +150,7 @@ struct Site {
     ShowPage(res, view, 200);
   }
 
-  void Design(PageView& view, const std::string& action,
-              httplib::Response& res) {
+  void Design(PageView& view, const std::string& action, httplib::Response& res) {
     Output output;
     if (action == "svg") {
       output.kind = Output::Kind::kChart;
@@ -363,8 +362,7 @@ int Serve(const ServerOptions& options, std::FILE* out, std::FILE* err) {
   std::fprintf(out, "trafo-web: serving http://%s:%d/\n", UrlHost(options.host).c_str(), port);
   std::fflush(out);
   ServeConnections(
-      server.Listening(), options.limits, [&server](httplib::Stream& s) { server.Answer(s); },
-      end);
+      server.Listening(), options.limits, [&server](httplib::Stream& s) { server.Answer(s); }, end);
   ender.join();
   close(server.Listening());
   CloseServerEnd(end);

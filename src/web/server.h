@@ -25,7 +25,7 @@ inline constexpr std::chrono::seconds kRequestTimeLimit{60};
 
 struct ServerOptions {
   std::string host = "127.0.0.1";
-  int port = 8080;  // 0: a free port
+  int port = 8080;                      // 0: a free port
   std::vector<std::string> allowHosts;  // public names of the server besides its own
   ConnectionLimits limits;
   std::chrono::milliseconds queueWait{10000};  // for a place to design; then 503
