@@ -30,7 +30,8 @@ Serves trafo's designer as a web page: open the address it prints in a browser.
                        names the server otherwise is refused (403), as a page elsewhere
                        may do through a name of its own that leads here
       --max-connections N
-                       connections open at once (default 128); one more is refused (503)
+                       connections open at once, at most 1000 (default 128); one more is
+                       refused (503)
       --max-peer-connections N
                        of them from one address (default 32)
       --request-time SECONDS
@@ -113,8 +114,9 @@ int main(int argc, char** argv) {
         return Usage("--allow-host: '" + *value + "' is not a host name");
       options.allowHosts.push_back(*value);
     } else if (name == "--max-connections" || name == "--max-peer-connections") {
-      const std::optional<int> n = Count(*value, 1, 100000);
-      if (!n) return Usage(name + ": '" + *value + "' is not a count from 1 to 100000");
+      // The HTTP library answers 500 on a socket whose descriptor is past select's 1024.
+      const std::optional<int> n = Count(*value, 1, 1000);
+      if (!n) return Usage(name + ": '" + *value + "' is not a count from 1 to 1000");
       (name == "--max-connections" ? options.limits.total : options.limits.perPeer) = *n;
     } else {
       const bool queue = name == "--queue-wait";

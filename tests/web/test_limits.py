@@ -11,7 +11,7 @@ import time
 
 import pytest
 
-from conftest import Server, form, multipart, post, request
+from conftest import Server, form, multipart, post, program, request
 
 # A box so wide that every design on it takes minutes.
 WIDE = dict(b_hi="1e9", j_hi="1e9", x_hi="1e9", y_hi="1e9", z_hi="1e9")
@@ -327,3 +327,19 @@ def test_bodies_beyond_their_limit_are_refused_at_once(server):
     finally:
         sock.close()
     assert answer is not None and answer.startswith(b"HTTP/1.1 411"), answer
+
+
+BAD_OPTIONS = [
+    (["--max-connections", "0"], "--max-connections: '0' is not a count from 1 to 1000"),
+    (["--max-peer-connections", "1001"], "is not a count from 1 to 1000"),
+    (["--request-time", "0"], "--request-time: '0' is not a time in seconds above 0"),
+    (["--queue-wait", "-1"], "--queue-wait: '-1' is not a time in seconds from 0"),
+    (["--allow-host", "evil.example/x"], "--allow-host: 'evil.example/x' is not a host name"),
+    (["--allow-host"], "--allow-host needs a value"),
+]
+
+
+@pytest.mark.parametrize("args, message", BAD_OPTIONS, ids=[" ".join(b[0]) for b in BAD_OPTIONS])
+def test_a_bad_limit_or_name_is_a_usage_error(args, message):
+    done = subprocess.run([program("TRAFO_WEB"), *args], capture_output=True, timeout=30)
+    assert done.returncode == 64 and message in done.stderr.decode(), done.stderr
