@@ -148,7 +148,8 @@ std::string PeerOf(const sockaddr_storage& address, socklen_t size) {
   return ip;
 }
 
-// Refuses a connection without reading it or waiting for its client.
+// Refuses a connection without waiting for its client. What it has already sent is dropped
+// first, so that the connection ends with the answer rather than a reset.
 void Refuse(int fd) {
   const std::string body = "too many connections to this server; try again in a moment\n";
   const std::string answer =
@@ -156,6 +157,10 @@ void Refuse(int fd) {
       "X-Content-Type-Options: nosniff\r\nConnection: close\r\nContent-Length: " +
       std::to_string(body.size()) + "\r\n\r\n" + body;
   (void)!send(fd, answer.data(), answer.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+  shutdown(fd, SHUT_WR);
+  char scrap[4096];
+  while (recv(fd, scrap, sizeof scrap, MSG_DONTWAIT) > 0) {
+  }
   close(fd);
 }
 

@@ -98,11 +98,9 @@ struct RunningSlot {
               const ServerEnd& end, int peer)
       : slots(s) {
     const auto until = std::chrono::steady_clock::now() + wait;
-    while (!(held = slots.try_acquire()) && !end.ended && !PeerGone(peer) &&
-           std::chrono::steady_clock::now() < until) {
+    held = slots.try_acquire();
+    while (!held && !end.ended && !PeerGone(peer) && std::chrono::steady_clock::now() < until)
       held = slots.try_acquire_for(kWatchInterval);
-      if (held) break;
-    }
   }
   ~RunningSlot() {
     if (held) slots.release();

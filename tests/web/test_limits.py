@@ -137,8 +137,11 @@ def test_connections_are_bounded_in_all_and_per_peer():
         assert refused is not None and refused.startswith(b"HTTP/1.1 503"), refused
         assert get(own)[0] == 200  # another peer is still answered
         held += [connect(own, "127.0.0.3") for _ in range(2)]
-        status, body = get(own)
-        assert status == 503 and b"too many connections" in body
+        fifth = connect(own)
+        refused = until_closed(fifth, 5)
+        fifth.close()
+        assert refused is not None and refused.startswith(b"HTTP/1.1 503"), refused
+        assert b"too many connections" in refused
     finally:
         for s in held:
             s.close()
