@@ -3,6 +3,7 @@ connections, requests that wait for a place to design, clients that leave long d
 server's end meanwhile; the host names it answers to; bodies refused before they are read."""
 
 import http.client
+import os
 import signal
 import socket
 import subprocess
@@ -12,6 +13,10 @@ import time
 import pytest
 
 from conftest import Server, form, multipart, post, program, request
+
+# Clients enough to hold every worker of a pool of one for each processor (at least 8), within
+# the 32 connections that one peer may have open.
+STALLERS = min(30, max(14, (os.cpu_count() or 1) + 1))
 
 # A box so wide that every design on it takes minutes.
 WIDE = dict(b_hi="1e9", j_hi="1e9", x_hi="1e9", y_hi="1e9", z_hi="1e9")
@@ -92,11 +97,11 @@ def wait_for(condition, seconds, what):
 
 def test_clients_that_send_a_byte_now_and_then_do_not_stop_the_page():
     own = Server()
-    dribblers = Dribbler([connect(own, "127.0.0.2") for _ in range(20)], pause=0.5)
+    dribblers = Dribbler([connect(own, "127.0.0.2") for _ in range(STALLERS)], pause=0.5)
     try:
         for s in dribblers.sockets:
             s.send(b"G")
-        # More than a worker of the library for each processor: each holds only its connection.
+        # Each holds only its own connection.
         assert get(own)[0] == 200
     finally:
         dribblers.stop()
@@ -167,8 +172,9 @@ def test_requests_waiting_for_a_place_hold_no_reader_of_other_requests():
     own = Server()
     waiting = []
     try:
-        # Four design; ten wait for a place, more than the library had workers on few processors.
-        waiting = [send_post(own, LONG_RUN) for _ in range(14)]
+        # Four design and the others wait for a place: as many as the processors, or the HTTP
+        # library's workers for them (at least 8), and within the connections of one peer.
+        waiting = [send_post(own, LONG_RUN) for _ in range(STALLERS)]
         assert get(own)[0] == 200
     finally:
         for c in waiting:
