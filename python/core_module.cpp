@@ -128,14 +128,18 @@ long long SweepCountOf(const std::string& name, const std::string& text) {
   }
 }
 
-// The cores of a shipped catalogue or a CSV file, one dict a core, sizes in mm.
-py::list CoresOfCatalogue(const std::string& nameOrFile) {
+// The cores of a shipped catalogue or a CSV file, one dict a core, sizes in mm; and the note on a
+// file of the working folder that the catalogue's name does not read, if any. Ctrl-C ends the
+// read of a table as it ends a data file's.
+std::pair<py::list, py::list> CoresOfCatalogue(const std::string& nameOrFile) {
   std::vector<CatalogueCore> cores;
   try {
-    cores = LoadCores(nameOrFile);
+    RunFileWork([&] { cores = LoadCores(nameOrFile); });
   } catch (const TableError& e) {
     throw py::value_error(e.message);
   }
+  py::list notes;
+  if (const std::string note = ShadowedFileNote(nameOrFile); !note.empty()) notes.append(note);
   py::list list;
   for (const CatalogueCore& core : cores) {
     const CoreSizes& s = core.sizes;
@@ -157,14 +161,14 @@ py::list CoresOfCatalogue(const std::string& nameOrFile) {
     d["price"] = core.price ? py::object(py::float_(*core.price)) : py::object(py::none());
     list.append(d);
   }
-  return list;
+  return {list, notes};
 }
 
 // The materials of the users' tables, then the shipped ones, one dict each.
 py::list MaterialsOfTables(const std::vector<std::string>& files) {
   std::vector<CoreMaterial> materials;
   try {
-    materials = LoadMaterials(files);
+    RunFileWork([&] { materials = LoadMaterials(files); });
   } catch (const TableError& e) {
     throw py::value_error(e.message);
   }

@@ -2,8 +2,10 @@
 
 #include <pybind11/pybind11.h>
 
+#include "io/material_checks.h"
 #include "run/check.h"
 #include "run/input_names.h"
+#include "sweep_run.h"
 #include "text/number_text.h"
 
 namespace trafo::python {
@@ -125,6 +127,9 @@ CoreMaterial MaterialOf(const std::string& name, const std::map<std::string, dou
   m.gc_density = figure("gc_density");
   m.Kc = figure("Kc");
   m.b_max = figure("b_max");
+  if (const std::optional<MaterialFault> fault = MaterialFaultOf(m)) {
+    throw py::value_error("material: " + fault->what);
+  }
   return m;
 }
 
@@ -163,7 +168,8 @@ std::unique_ptr<ProblemRun> BuildRun(const RunKeywords& k) {
   if (!k.materialFigures) texts.material = k.material;
   texts.cores = k.cores;
   try {
-    run::ReadRunTexts(texts, r, kPythonTerms);
+    // The tables of materials and cores are read here: Ctrl-C ends the read.
+    RunFileWork([&] { run::ReadRunTexts(texts, r, kPythonTerms); });
   } catch (const run::UsageError& e) {
     throw py::value_error(e.message);
   }

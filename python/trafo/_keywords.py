@@ -50,12 +50,12 @@ def _set_material(keywords, material):
     name = material.get("name", "")
     if not isinstance(name, str):
         raise TypeError(f"material['name'] must be a str, not {builtins.type(name).__name__}")
-    figures = {}
-    for figure in _MATERIAL_FIGURES:
-        if figure not in material:
-            raise ValueError(f"material: the dict has no {figure!r} (the figures of a dict of "
-                             f"trafo.materials(): {' '.join(_MATERIAL_FIGURES)})")
-        figures[figure] = checked_value(f"material[{figure!r}]", material[figure])
+    missing = [figure for figure in _MATERIAL_FIGURES if figure not in material]
+    if missing:
+        raise ValueError(f"material: the dict lacks {' '.join(missing)} (a dict of "
+                         f"trafo.materials() has {' '.join(_MATERIAL_FIGURES)})")
+    figures = {figure: checked_value(f"material[{figure!r}]", material[figure])
+               for figure in _MATERIAL_FIGURES}
     keywords.material = name
     keywords.material_figures = figures
 

@@ -5,8 +5,11 @@
 
 #include <array>
 #include <optional>
+#include <unordered_set>
 
+#include "io/material_checks.h"
 #include "text/escaped.h"
+#include "text/utf8.h"
 
 namespace trafo {
 namespace {
@@ -34,12 +37,15 @@ std::size_t NameColumn(const CsvTable& table) {
   return *name;
 }
 
+// The name of a row as every output shows it: a byte of no UTF-8 character as U+FFFD and the
+// control characters escaped, as in a message (a name reaches the terminal, the report, the CSV).
+// `earlier` holds the names of the rows before it.
 std::string NameOf(const CsvTable& table, const CsvRow& row, std::size_t column,
-                   const std::vector<std::string>& earlier) {
-  const std::string name(table.Cell(row, column));
+                   std::unordered_set<std::string>& earlier) {
+  std::string name = Escaped(ValidUtf8(table.Cell(row, column)));
   if (name.empty()) throw table.ErrorAt(row, "no name");
-  for (const std::string& other : earlier) {
-    if (other == name) throw table.ErrorAt(row, "the name " + Escaped(name) + " is given twice");
+  if (!earlier.insert(name).second) {
+    throw table.ErrorAt(row, "the name " + name + " is given twice");
   }
   return name;
 }
@@ -67,7 +73,7 @@ std::vector<CatalogueCore> CoresOf(const CsvTable& table) {
   const std::optional<std::size_t> kindColumn = table.Column("kind");
   if (!kindColumn) throw TableError{Escaped(table.file) + ": the header names no column 'kind'"};
   std::vector<CatalogueCore> cores;
-  std::vector<std::string> names;
+  std::unordered_set<std::string> names;
   for (const CsvRow& row : table.rows) {
     CatalogueCore core;
     core.name = NameOf(table, row, nameColumn, names);
@@ -92,7 +98,6 @@ std::vector<CatalogueCore> CoresOf(const CsvTable& table) {
     }
     core.mass = Optional(table, row, "mass");
     core.price = Optional(table, row, "price");
-    names.push_back(core.name);
     cores.push_back(std::move(core));
   }
   return cores;
@@ -101,7 +106,7 @@ std::vector<CatalogueCore> CoresOf(const CsvTable& table) {
 std::vector<CoreMaterial> MaterialsOf(const CsvTable& table) {
   const std::size_t nameColumn = NameColumn(table);
   std::vector<CoreMaterial> materials;
-  std::vector<std::string> names;
+  std::unordered_set<std::string> names;
   for (const CsvRow& row : table.rows) {
     CoreMaterial m;
     m.name = NameOf(table, row, nameColumn, names);
@@ -119,7 +124,9 @@ std::vector<CoreMaterial> MaterialsOf(const CsvTable& table) {
     take(m.gc_density, "gc_density");
     take(m.Kc, "Kc");
     take(m.b_max, "b_max");
-    names.push_back(m.name);
+    if (const std::optional<MaterialFault> fault = MaterialFaultOf(m)) {
+      throw table.ErrorAt(row, fault->what);
+    }
     materials.push_back(std::move(m));
   }
   return materials;
@@ -175,16 +182,26 @@ std::vector<CatalogueCore> LoadCores(const std::string& nameOrFile) {
   return CoresOf(ReadCsvTable(nameOrFile, nameOrFile));
 }
 
-std::vector<CoreMaterial> LoadMaterials(const std::vector<std::string>& userFiles) {
-  std::vector<CoreMaterial> all;
-  for (const std::string& file : userFiles) {
-    for (CoreMaterial& m : MaterialsOf(ReadCsvTable(file, file))) {
-      if (!FindMaterial(all, m.name)) all.push_back(std::move(m));
+std::string ShadowedFileNote(const std::string& nameOrFile) {
+  for (const std::string_view name : kShippedCatalogues) {
+    if (nameOrFile == name && IsFile(nameOrFile)) {
+      return nameOrFile + ": the shipped catalogue, not the file " + nameOrFile +
+             " of the working folder (./" + nameOrFile + " names the file)";
     }
   }
-  for (CoreMaterial& m : MaterialsOf(ShippedTable("materials"))) {
-    if (!FindMaterial(all, m.name)) all.push_back(std::move(m));
-  }
+  return {};
+}
+
+std::vector<CoreMaterial> LoadMaterials(const std::vector<std::string>& userFiles) {
+  std::vector<CoreMaterial> all;
+  std::unordered_set<std::string> names;
+  const auto add = [&](std::vector<CoreMaterial> materials) {
+    for (CoreMaterial& m : materials) {
+      if (names.insert(m.name).second) all.push_back(std::move(m));
+    }
+  };
+  for (const std::string& file : userFiles) add(MaterialsOf(ReadCsvTable(file, file)));
+  add(MaterialsOf(ShippedTable("materials")));
   return all;
 }
 

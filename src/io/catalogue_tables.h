@@ -19,8 +19,12 @@ namespace trafo {
 
 // The cores of a table; throws TableError naming the file and line of a core that lacks a size,
 // has one that is not positive (a toroid's inner diameter not below the outer), an unknown kind
-// or a name given before.
+// or a name given before. A name keeps its printable characters; a control character is
+// escaped (\x01) and a byte of no UTF-8 character is U+FFFD, as a message shows them, so that
+// every output writes the name alike.
 std::vector<CatalogueCore> CoresOf(const CsvTable& table);
+// The materials of a table, likewise; a figure outside the physics (io/material_checks.h) is a
+// TableError naming the line and the column.
 std::vector<CoreMaterial> MaterialsOf(const CsvTable& table);
 
 // The folder of the shipped tables: beside the program's installation (PREFIX/share/trafo), the
@@ -31,9 +35,15 @@ std::string ShippedTableFolder();
 // The names of the shipped core catalogues ("ei, toroid"), for a message.
 std::string ShippedCatalogueNames();
 
-// The cores of `nameOrFile`: a shipped catalogue's name (ei, toroid) or a CSV file (a name with a
-// '/' or ending in .csv, or any existing file). Throws TableError.
+// The cores of `nameOrFile`: a shipped catalogue's name (ei, toroid), even where a file of that
+// name lies in the working folder, or a CSV file (a name with a '/' or ending in .csv, or any
+// other existing file). Throws TableError.
 std::vector<CatalogueCore> LoadCores(const std::string& nameOrFile);
+
+// Where `nameOrFile` names a shipped catalogue and a file of the same name lies in the working
+// folder, which the name does not read: the note that says so and how to name the file
+// ("./ei"); otherwise empty.
+std::string ShadowedFileNote(const std::string& nameOrFile);
 
 // The shipped materials after those of the user's tables (earlier names win over later ones).
 // Throws TableError.

@@ -35,9 +35,20 @@ struct CsvTable {
   TableError ErrorAt(const CsvRow& row, const std::string& what) const;
 };
 
+// How large a table may be. A catalogue of cores or materials is a few hundred lines of some
+// 60 bytes; the limits stand far above any table a user keeps (a generated table of 500,000
+// cores fits), so that a runaway file (a device or FIFO that gives data without end, a file
+// without line ends) ends in a message instead of filling the memory. A cell costs some 32
+// bytes in memory beyond its text, so the cells are counted too: the most a table can take is
+// about 200 MB.
+inline constexpr std::size_t kTableBytes = 64 * 1024 * 1024;  // a file's whole text
+inline constexpr std::size_t kTableLineBytes = 64 * 1024;     // one line, its end included
+inline constexpr std::size_t kTableCells = 4'000'000;         // of the header and every row
+
 // Reads the table of the file `path`, shown in messages as `shown`. Throws TableError when the
-// file cannot be read, has no header line, repeats a column or has a row with more cells than
-// columns.
+// file cannot be read, is larger than the limits above, has no header line, repeats a column or
+// has a row with more cells than columns. A break (Ctrl-C) ends the read with BreakRequest, also
+// while it waits for a FIFO's data.
 CsvTable ReadCsvTable(const std::string& path, const std::string& shown);
 
 }  // namespace trafo

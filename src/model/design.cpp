@@ -32,6 +32,7 @@ DesignSummary SummarizeDesign(const Problem& problem, const DesignVector& point,
   // of the two frequencies is the lower.
   summary.fExtrapolated = p.F < std::min(p.Fn, p.Fv) || p.F > std::max(p.Fn, p.Fv);
   summary.negativeKpd = q.kpd < 0;
+  summary.negativeOverheat = q.t < 0;
   return summary;
 }
 
@@ -55,6 +56,7 @@ std::string NotesText(const DesignSummary& summary) {
   std::string text;
   if (summary.fExtrapolated) Append(text, "F_extrapolated");
   if (summary.negativeKpd) Append(text, "negative_kpd");
+  if (summary.negativeOverheat) Append(text, "negative_overheat");
   if (summary.requirementsBroken) Append(text, "requirements_not_met");
   return text;
 }

@@ -18,6 +18,9 @@ struct DesignSummary {
   std::array<bool, kDesignVariables> onHi{};
   bool fExtrapolated = false;  // F lies outside Fn...Fv: the loss coefficient is extrapolated
   bool negativeKpd = false;    // the losses exceed the power
+  // The overheat t is below 0, which no transformer has: a heat transfer alpha (or a loss) below
+  // zero. The dialogue reports it as computed; the engine's designs count it as t not met.
+  bool negativeOverheat = false;
 
   // No design the search found meets every requirement given to it.
   bool requirementsBroken = false;
@@ -41,7 +44,7 @@ bool OnAnyBound(const DesignSummary& summary);
 // empty when none.
 std::string OnBoundsText(const DesignSummary& summary);
 // The other conditions by short name, blank-separated: "F_extrapolated negative_kpd
-// requirements_not_met"; empty when none.
+// negative_overheat requirements_not_met"; empty when none.
 std::string NotesText(const DesignSummary& summary);
 
 }  // namespace trafo

@@ -57,6 +57,10 @@ struct CoreSearch {
       EvaluateModel(t.pinned.problem, GM, t.pinned.point, t.q);
       // The pinned model's window is the core's, so the windings are built into the core.
       t.w = DesignWindings(t.pinned.problem, t.pinned.point, t.q, U1, U2, winding);
+      // Kilograms, or cubic centimetres.
+      const Real measure =
+          CriterionMeasure(problem.params, problem.criterion, t.w.gk_built, t.q.gc);
+      t.score = (problem.criterion == Criterion::kMass ? measure : measure * 1000).value;
     } catch (const RuntimeStop& stop) {
       t.stop = stop.code;
       return t;
@@ -79,9 +83,6 @@ struct CoreSearch {
         break;
       }
     }
-    // Kilograms, or cubic centimetres.
-    const Real measure = CriterionMeasure(p, problem.criterion, t.w.gk_built, t.q.gc);
-    t.score = (problem.criterion == Criterion::kMass ? measure : measure * 1000).value;
     return t;
   }
 

@@ -77,7 +77,10 @@ void DesignOnCore(const Problem& problem, Real U1, Real U2, const WindingOptions
 // The whole pipeline, keeping the best `keep` cores that hold (at least 1): a core whose own mass
 // or volume exceeds the score of the keep-th best found so far cannot be among them, nor can any
 // larger one, and they are left undesigned. A pure function of its inputs (the catalogue
-// outlives the result, whose designs point into it).
+// outlives the result, whose designs point into it). A core's own fault is its failed check;
+// the ranking raises the run-time stop where the cores' masses or volumes lie beyond the range
+// of the numbers (a density or stacking factor out of all measure, a core of 1e36 mm), which
+// is the case's stop.
 CoreChoice ChooseCore(const Problem& problem, std::span<const CatalogueCore> cores, Real U1,
                       Real U2, const WindingOptions& winding,
                       std::span<const Constraint> requirements, int keep = 1);

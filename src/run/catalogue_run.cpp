@@ -54,7 +54,7 @@ std::string FreeComparison(const DesignCase& c, const CoreDesign& chosen) {
 CaseResult CoreChoiceCase(DesignCase c, const Run& o) {
   CaseResult result;
   Outcome first = Compute(c);
-  if (!first.choice) {  // the data file's stop
+  if (!first.choice) {  // the data file's stop, or the choice's
     result.outcomes.push_back(std::move(first));
     return result;
   }

@@ -107,22 +107,29 @@ Outcome RowOnCore(const DesignCase& c, const std::shared_ptr<const CoreChoice>& 
 }
 
 Outcome Compute(DesignCase c) {
-  if (c.cores && !c.data->readStop && c.voltages) {
-    const auto choice = std::make_shared<const CoreChoice>(ChooseCore(
-        c.problem, *c.cores, c.voltages->U1, c.voltages->U2, c.winding, c.requirements, c.keep));
-    const int row = choice->best >= 0 ? choice->best : static_cast<int>(choice->cores.size()) - 1;
-    return RowOnCore(c, choice, row);
-  }
   Outcome outcome;
   if (c.data->readStop) {
     outcome.stop = c.data->readStop;
   } else {
     try {
+      if (c.cores && c.voltages) {
+        // A stop of the choice itself (the cores' sizes and masses beyond the range of the
+        // numbers, by the problem's density or a core's sizes) is the case's stop.
+        const auto choice = std::make_shared<const CoreChoice>(
+            ChooseCore(c.problem, *c.cores, c.voltages->U1, c.voltages->U2, c.winding,
+                       c.requirements, c.keep));
+        const int row =
+            choice->best >= 0 ? choice->best : static_cast<int>(choice->cores.size()) - 1;
+        return RowOnCore(c, choice, row);
+      }
       std::optional<BuiltTarget> target;
       if (c.voltages) target = BuiltTarget{c.voltages->U1, c.voltages->U2, c.winding};
       SearchResult found =
           c.search->design({c.problem, c.requirements, target ? &*target : nullptr, *c.cancel});
       outcome.design = found.constrained.design;
+      // A negative overheat (the legacy search takes any alpha) meets no t_max: the run says so,
+      // where the dialogue shows the figures as computed.
+      if (outcome.design->summary.negativeOverheat) outcome.design->summary.tMet = false;
       if (found.checked) outcome.constrained = std::move(found.constrained);
       outcome.unbuilt = std::move(found.unbuilt);
       if (c.voltages)

@@ -81,6 +81,10 @@ struct Run {
   int candidates = 0;
 
   int jobs = 1;  // designs computed at once
+
+  // What reading the run's texts found to tell the user before any design: which of two tables
+  // a name reads.
+  std::vector<std::string> notes;
 };
 
 // The searches the run's designs are made by: those asked, but a front is drawn by the thorough

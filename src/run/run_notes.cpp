@@ -44,7 +44,8 @@ DesignNote NoteOf(const Outcome& outcome) {
   }
   if (outcome.design) {
     const DesignSummary& s = outcome.design->summary;
-    note.overheated = !s.tMet;
+    note.overheated = !s.tMet && !s.negativeOverheat;
+    note.negativeOverheat = s.negativeOverheat;
     note.onBound = OnAnyBound(s);
     note.extrapolated = s.fExtrapolated;
     note.negativeKpd = s.negativeKpd;
@@ -64,6 +65,7 @@ std::string TakeNote(RunNotes& notes, const DesignNote& note) {
   notes.onBound += note.onBound ? 1 : 0;
   notes.extrapolated += note.extrapolated ? 1 : 0;
   notes.negativeKpd += note.negativeKpd ? 1 : 0;
+  notes.negativeOverheat += note.negativeOverheat ? 1 : 0;
   if (!note.stopped) return {};
   ++notes.stopped;
   // The designs of a file that could not be read share its one line.
@@ -79,7 +81,7 @@ std::string TakeNote(RunNotes& notes, const DesignNote& note) {
 
 std::string SummaryLine(const RunNotes& n) {
   if (n.overheated + n.overheatedAsWound + n.secondaryMissed + n.onBound + n.extrapolated +
-          n.negativeKpd + n.unlisted ==
+          n.negativeKpd + n.negativeOverheat + n.unlisted ==
       0)
     return {};
   const Clause clauses[] = {
@@ -92,6 +94,8 @@ std::string SummaryLine(const RunNotes& n) {
        "run outside Fn...Fv, their loss coefficient extrapolated"},
       {n.negativeKpd, "loses more than its power (a negative efficiency)",
        "lose more than their power (a negative efficiency)"},
+      {n.negativeOverheat, "has a negative overheat t (alpha or a loss below zero), no t_max met",
+       "have a negative overheat t (alpha or a loss below zero), no t_max met"},
       {n.stopped, "stopped", "stopped"},
   };
   std::string line;

@@ -1,7 +1,7 @@
 // What a run tells on the standard error beside its outputs: one line for each design that
 // stopped (the first kListedStops of them), and at the end one line that counts the designs the
 // user should look at again: over the allowed overheat (by the model or as wound), on a bound of
-// the box, outside Fn...Fv, with a negative efficiency, stopped.
+// the box, outside Fn...Fv, with a negative efficiency or overheat, stopped.
 #pragma once
 
 #include <string>
@@ -21,6 +21,7 @@ struct DesignNote {
   bool onBound = false;
   bool extrapolated = false;
   bool negativeKpd = false;
+  bool negativeOverheat = false;  // t below 0 (not counted as overheated)
   // For a stopped design: "FILE, TYPE, CRITERION[, NAME=VALUE...]: what it means", or for a data
   // file that could not be read "FILE: what it means", told once for the file.
   std::string stopLine;
@@ -38,6 +39,7 @@ struct RunNotes {
   long long onBound = 0;
   long long extrapolated = 0;
   long long negativeKpd = 0;
+  long long negativeOverheat = 0;
   long long listed = 0;    // stop lines told
   long long unlisted = 0;  // stopped designs whose line was left out
   const DataSet* lastUnread = nullptr;

@@ -155,6 +155,8 @@ void ReadRunTexts(const RunTexts& texts, Run& run, const RunTerms& terms) {
   try {
     ReadMaterial(texts, run, terms);
     for (const std::string& name : texts.cores) {
+      if (std::string note = ShadowedFileNote(name); !note.empty())
+        run.notes.push_back(std::move(note));
       for (CatalogueCore& core : LoadCores(name)) run.cores.push_back(std::move(core));
     }
   } catch (const TableError& e) {

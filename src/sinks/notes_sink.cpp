@@ -2,6 +2,10 @@
 
 namespace trafo::sinks {
 
+void NotesSink::Begin(const run::Plan& plan) {
+  for (const std::string& note : plan.run->notes) tell_(note);
+}
+
 void NotesSink::Take(const run::CaseResult& result) {
   for (const std::string& note : result.notes) tell_(note);
   for (const run::Outcome& outcome : result.outcomes) {

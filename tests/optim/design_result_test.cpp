@@ -25,5 +25,22 @@ TEST(DesignResult, CarriesTheSummaryOfItsPoint) {
   }
 }
 
+// A negative heat transfer alpha makes the overheat negative: the summary says so, while t_met
+// keeps the dialogue's meaning (t does not exceed t_max), so that trafo shows what it always
+// showed; the engine's rows count such a design as t not met.
+TEST(DesignResult, TellsANegativeOverheatApart) {
+  for (const TransformerType type : {TransformerType::kShell, TransformerType::kToroidal}) {
+    Problem problem = samples::SampleProblem(type);
+    problem.params.alpha = -problem.params.alpha;
+    const Design design = DesignTransformer(problem);
+    EXPECT_LT(design.q.t.value, 0);
+    EXPECT_TRUE(design.summary.negativeOverheat);
+    EXPECT_TRUE(design.summary.tMet);
+    EXPECT_NE(NotesText(design.summary).find("negative_overheat"), std::string::npos);
+    problem.params.alpha = -problem.params.alpha;
+    EXPECT_FALSE(DesignTransformer(problem).summary.negativeOverheat);
+  }
+}
+
 }  // namespace
 }  // namespace trafo
