@@ -7,7 +7,7 @@
 namespace trafo {
 namespace {
 
-constexpr double kMostInduction = 2.5;  // T, above the iron-cobalt alloys' saturation of 2.4 T
+constexpr double kMostInduction = 2.5;  // T, above iron-cobalt, the highest saturation, 2.45 T
 constexpr double kMostDensity = 23;     // g/cm3, above osmium's 22.59 g/cm3
 
 std::optional<MaterialFault> Positive(std::string_view column, double value) {
@@ -26,7 +26,7 @@ std::optional<MaterialFault> AtMost(std::string_view column, double value, doubl
 }  // namespace
 
 std::optional<MaterialFault> MaterialFaultOf(const CoreMaterial& m) {
-  constexpr std::string_view kInduction = "no core material saturates above 2.4 T (iron-cobalt)";
+  constexpr std::string_view kInduction = "no material saturates above iron-cobalt, about 2.45 T";
   const std::optional<MaterialFault> checks[] = {
       Positive("P1", m.P1),
       AtMost("B1", m.B1, kMostInduction, kInduction),

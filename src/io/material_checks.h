@@ -6,7 +6,7 @@
 //   P1, F1                   positive (a loss, a frequency);
 //   AF, GMH, GMK             positive (exponents of the induction and the frequency);
 //   B1, b_max                above 0 and at most 2.5 T: no soft magnetic material saturates above
-//                            the iron-cobalt alloys' 2.4 T;
+//                            iron-cobalt, about 2.45 T (Bozorth, Ferromagnetism);
 //   Fn, Fv                   positive, Fn below Fv (the loss's frequency exponent runs from GMH
 //                            at Fn to GMK at Fv);
 //   gc_density               above 0 and at most 23 g/cm3: no solid is denser than osmium's
