@@ -405,29 +405,32 @@ TEST_F(Robustness, NoKeyIsLeftForTheShell) {
 }
 
 // A dialogue pasted with CR LF line ends gives one answer a line, also when an LF comes apart
-// from its CR.
+// from its CR: then it comes with the next question, which takes it for the end of the last line.
 TEST_F(Robustness, CrLfLineEndsAtTheConsoleEndOneLineEach) {
   ASSERT_EQ(Design("data.txt", "reference.txt"), 0);
   struct Row {
     const char* what;
-    std::vector<std::string> pieces;  // typed one after another, with a pause between
+    std::vector<std::pair<std::string, std::string>> steps;  // each prompt and the keys typed then
+    std::string last;  // typed after the steps, without a prompt
   };
   const Row rows[] = {
-      {"in one paste", {"b\r\nm\r\ny\r\ndata.txt\r\npasted.txt\r\n \r\n"}},
+      {"in one paste", {{"(введите T)", "b\r\nm\r\ny\r\ndata.txt\r\npasted.txt\r\n \r\n"}}, ""},
       {"each LF in a later read",
-       {"b\r", "\nm\r", "\ny\r", "\ndata.txt\r", "\npasted.txt\r", "\n", " "}},
+       {{"(введите T)", "b\r"},
+        {"(введите V)", "\nm\r"},
+        {"(Y/N)?", "\ny\r"},
+        {"входного файла? ", "\ndata.txt\r"},
+        {"выходного файла? ", "\npasted.txt\r"},
+        {"Для выхода нажми любую клавишу ...", "\n"}},
+       " "},  // the final wait drops the LF and waits on: this key ends it
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     std::remove(Path("pasted.txt").c_str());
     PtySession& s = Run(Here());
-    ASSERT_TRUE(WaitFor(s, "(введите T)"));
-    for (const std::string& piece : row.pieces) {
-      ASSERT_TRUE(WaitUntil([&] { return InKeyMode(s.slave); }, milliseconds(10000)));
-      Type(s, piece);
-      Pause(s, 150);
-    }
-    EXPECT_EQ(WaitExit(s, 10000), 0) << s.screen;
+    Answer(s, row.steps);
+    Type(s, row.last);
+    EXPECT_EQ(WaitExit(s), 0) << s.screen;
     EXPECT_EQ(ReadFile(Path("pasted.txt")), ReadFile(Path("reference.txt")));
     Close(s);
   }
@@ -527,8 +530,8 @@ TEST_F(Robustness, CyrillicLookAlikesAnswerAsTheirLatinLetters) {
     for (const auto& [type, heading] :
          {std::pair{row.shell, shellHeading}, std::pair{row.toroid, toroidHeading}}) {
       PtySession& s = Run(launch);
-      Answer(s, {{"(", type + "\r"},
-                 {"(", row.mass + "\r"},
+      Answer(s, {{"T)", type + "\r"},
+                 {"V)", row.mass + "\r"},
                  {"(Y/N)", row.yes + "\r"},
                  {"? ", "data.txt\r"},
                  {"? ", "answers.txt\r"},
@@ -606,7 +609,7 @@ TEST_F(Robustness, AStopIsExplainedOnTheStandardError) {
   launch.locale = "ru_RU.KOI8-R";
   launch.stderrPath = Path("stderr.txt");
   PtySession& s = Run(launch);
-  Answer(s, {{"(", "\r"}, {"(", "\r"}, {"(Y/N)", "y\r"}, {"? ", "missing.txt\r"}});
+  Answer(s, {{"T)", "\r"}, {"V)", "\r"}, {"(Y/N)", "y\r"}, {"? ", "missing.txt\r"}});
   EXPECT_EQ(WaitExit(s), 2);
   EXPECT_EQ(ReadFile(Path("stderr.txt")).rfind("trafo: \xCE\xC5 \xD5\xC4\xC1\xCC\xCF\xD3\xD8", 0),
             0u)

@@ -190,7 +190,7 @@ bool Answer(PtySession& s, std::string_view prompt, std::string_view keys) {
     ADD_FAILURE() << "no prompt \"" << prompt << "\"; screen:\n" << s.screen;
     return false;
   }
-  if (!WaitUntil([&] { return InKeyMode(s.slave); }, milliseconds(10000))) {
+  if (!WaitUntil([&] { return InKeyMode(s.slave); }, milliseconds(kHangBoundMs))) {
     ADD_FAILURE() << "the program does not wait for keys at \"" << prompt << "\"; screen:\n"
                   << s.screen;
     return false;

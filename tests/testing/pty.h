@@ -87,10 +87,18 @@ PtySession StartTrafo(const PtyOptions& options);
 PtySession StartProgram(const PtyOptions& options, const std::string& program,
                         const std::vector<std::string>& arguments = {});
 
+// The bound of a wait for what the program surely does: against a hang, not a measure of speed,
+// so long that a machine loaded many times over still gets there.
+inline constexpr int kHangBoundMs = 60000;
+
 // Waits until `text` appears on the screen after the mark, then moves the mark past it.
-bool WaitFor(PtySession& session, std::string_view text, int timeoutMs = 10000);
+bool WaitFor(PtySession& session, std::string_view text, int timeoutMs = kHangBoundMs);
 // Waits for `prompt` and for the console to take the terminal, then types `keys`: keys typed
-// before the console takes the terminal would meet the kernel's own line editing and echo.
+// before the console takes the terminal would meet the kernel's own line editing and echo (a
+// lone CR would come as an LF, which the console takes for the end of the line before). So the
+// prompt must be a text the program writes after it took the keys of the step before: a second
+// text of a question already answered finds the terminal still in that question's modes, and the
+// keys may come just after it left them.
 // Whether both came (a failure of the test is recorded when not).
 bool Answer(PtySession& session, std::string_view prompt, std::string_view keys);
 // Each prompt in turn with its keys, up to the first that does not come.
@@ -110,7 +118,7 @@ void Collect(PtySession& session);
 void Type(PtySession& session, std::string_view keys);
 // The exit status, 128 + the signal for a program ended by a signal, or -1 (the program is then
 // killed) when it has not ended within the time.
-int WaitExit(PtySession& session, int timeoutMs = 60000);
+int WaitExit(PtySession& session, int timeoutMs = kHangBoundMs);
 // The terminal's modes, as the program would find or leave them.
 termios TerminalModes(const PtySession& session);
 void Close(PtySession& session);

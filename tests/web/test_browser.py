@@ -2,13 +2,13 @@
 Selenium, against the server on a free port. A person's steps: type into the fields, tick the
 boxes, press the buttons, read the results off the page; they are checked against trafo-batch.
 Skipped with the reason where Selenium, the browser or its driver is missing. A screenshot of each
-page is kept in TRAFO_WEB_SHOTS (the build folder)."""
+page is kept in TRAFO_WEB_SHOTS (the build folder). A start of the browser that fails is told with
+the ends of its logs and tried once more; a check of the page is never run again."""
 
 import html.parser
 import os
 import re
 import shutil
-import tempfile
 
 import pytest
 
@@ -18,6 +18,8 @@ webdriver = pytest.importorskip("selenium.webdriver", reason="Selenium (python3-
 from selenium.webdriver.common.by import By  # noqa: E402
 from selenium.webdriver.support.expected_conditions import staleness_of  # noqa: E402
 from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
+
+import chromium_session  # noqa: E402
 
 
 def found(setting, *names):
@@ -29,27 +31,26 @@ def found(setting, *names):
 
 
 @pytest.fixture(scope="module")
-def browser():
+def browser(request, tmp_path_factory):
     chromium = found("TRAFO_CHROMIUM", "chromium", "chromium-browser")
     driver_path = found("TRAFO_CHROMEDRIVER", "chromedriver")
     if not chromium or not driver_path:
         pytest.skip("no Chromium and ChromeDriver (Debian: chromium, chromium-driver; or set "
                     "TRAFO_CHROMIUM and TRAFO_CHROMEDRIVER)")
-    profile = tempfile.mkdtemp(prefix="trafo-web-chromium-")
-    options = webdriver.ChromeOptions()
-    options.binary_location = chromium
-    for flag in ("--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                 "--window-size=1500,1250", f"--user-data-dir={profile}"):
-        options.add_argument(flag)
-    if hasattr(os, "geteuid") and os.geteuid() == 0:
-        options.add_argument("--no-sandbox")  # Chromium will not start as root without it
-    from selenium.webdriver.chrome.service import Service
-    driver = webdriver.Chrome(service=Service(driver_path), options=options)
-    driver.set_page_load_timeout(120)
-    yield driver
-    driver.quit()
-    shutil.rmtree(profile, ignore_errors=True)
+    plugins = request.config.pluginmanager
+
+    def say(text):  # on the test's output even when the tests pass
+        with plugins.get_plugin("capturemanager").global_and_fixture_disabled():
+            plugins.get_plugin("terminalreporter").write_line(text)
+
+    session = chromium_session.start(chromium, driver_path, tmp_path_factory.mktemp("browser"),
+                                     say)
+    session.driver.set_page_load_timeout(120)
+    failed_before = request.session.testsfailed
+    yield session.driver
+    if request.session.testsfailed > failed_before:
+        say(session.log_tails())  # a browser that crashed tells why here
+    session.close()
 
 
 @pytest.fixture(scope="module")
