@@ -1,12 +1,16 @@
 """Debian's Chromium, headless, driven through ChromeDriver, for the browser test; started so
 that a start that fails says why. Each start has a folder of its own in the test's temporary
-folder: the browser's profile, its temporary files and home (nothing goes to the user's), and the
-logs of ChromeDriver and of Chromium, whose ends are told when the start fails. ChromeDriver takes
-a free port itself and tells it, so that no other program can take the port in between."""
+folder: the browser's profile and home (nothing goes to the user's), and the logs of ChromeDriver
+and of Chromium, whose ends are told when the start fails. Its temporary files go to a folder of
+their own that goes with the session. ChromeDriver takes a free port itself and tells it, so that
+no other program can take the port in between."""
 
 import os
+import pathlib
 import re
+import shutil
 import subprocess
+import tempfile
 import time
 
 import urllib3
@@ -19,6 +23,11 @@ BROWSER_START_MS = 180_000  # ChromeDriver's wait for Chromium's DevTools (its o
 DRIVER_END_S = 30
 TAIL_LINES = 30
 TAIL_WIDTH = 400  # a line of a screenshot's answer is megabytes long
+
+# Chromium's socket that keeps a second browser off its profile, in its temporary folder: the path
+# of a Unix socket has at most 107 bytes.
+SOCKET = "/org.chromium.Chromium.XXXXXX/SingletonSocket"
+SOCKET_PATH_MAX = 107
 
 FLAGS = ("--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
          "--disable-background-networking", "--disable-component-update", "--disable-sync",
@@ -34,6 +43,15 @@ def tail(path):
         return f"--- {path.name}: nothing written"
     lines = path.read_text(errors="replace").splitlines()[-TAIL_LINES:]
     return "\n".join([f"--- the end of {path}:"] + [line[:TAIL_WIDTH] for line in lines])
+
+
+def temporary_folder():
+    """A folder of the browser's temporary files, short enough for its socket's path: in the
+    TMPDIR of the test (whose own folder may lie too deep), else in /tmp."""
+    base = tempfile.gettempdir()
+    if len(os.path.join(base, "trafo-chromium-XXXXXXXX") + SOCKET) > SOCKET_PATH_MAX:
+        base = "/tmp"
+    return pathlib.Path(tempfile.mkdtemp(prefix="trafo-chromium-", dir=base))
 
 
 def end_driver(process):
@@ -53,10 +71,19 @@ class Session:
         self.folder = folder
         self.logs = [folder / "chromedriver.out", folder / "chromedriver.log",
                      folder / "chromium.log"]
+        self.tmp = temporary_folder()
+        try:
+            self._start(chromium, driver_path)
+        except BaseException:
+            shutil.rmtree(self.tmp, ignore_errors=True)
+            raise
+
+    def _start(self, chromium, driver_path):
+        folder = self.folder
         home = folder / "home"
-        for part in ("profile", "tmp", "home"):
+        for part in ("profile", "home"):
             (folder / part).mkdir(parents=True)
-        environment = dict(os.environ, TMPDIR=str(folder / "tmp"), HOME=str(home),
+        environment = dict(os.environ, TMPDIR=str(self.tmp), HOME=str(home),
                            XDG_CONFIG_HOME=str(home / ".config"),
                            XDG_CACHE_HOME=str(home / ".cache"),
                            XDG_DATA_HOME=str(home / ".local/share"))
@@ -108,6 +135,7 @@ class Session:
             self.driver.quit()
         finally:
             end_driver(self.process)
+            shutil.rmtree(self.tmp, ignore_errors=True)
 
 
 def start(chromium, driver_path, folder, say):
