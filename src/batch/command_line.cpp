@@ -297,7 +297,8 @@ constexpr OptionForm kOptions[] = {
      TakeMaterials},
     {"cores", 0, true,
      "      --cores NAME|FILE[,...]    design on the cores of catalogues (ei, toroid or a CSV\n"
-     "                                 file) as built, with --voltages: the lightest that holds\n",
+     "                                 file) as built, with --voltages: the lightest that holds;\n"
+     "                                 ./ei names a file ei of the working folder\n",
      TakeCores},
     {"candidates", 0, true,
      "      --candidates N             with --cores: also the next N cores that hold, and why\n"
