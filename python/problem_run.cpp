@@ -53,6 +53,8 @@ std::string RuleMessage(const run::RunError& error) {
       return "cores: each core is designed as built; it takes no search";
     case Rule::kNoCoreOfType:
       return "cores: no " + subject + " core in the catalogues given";
+    case Rule::kNeedsCurve:
+      return subject + " needs the magnetising curve of a material (material= with a curve)";
     case Rule::kNoDesigns:
       return "sweep: no designs";
     case Rule::kTooManyDesigns:

@@ -24,17 +24,23 @@ def test_design_with_voltages_is_trafo_batchs(batch, data_file, type_):
                                                data_file)
     w = d.windings
     assert list(w) == (header[header.index("U1"):header.index("fits") + 1] +
-                       header[header.index("d1_overall"):header.index("pk_share")])
+                       header[header.index("d1_overall"):header.index("pk_share")] +
+                       header[header.index("U2_open"):])
     assert (w["U1"], w["U2"]) == (230, 12)
     assert isinstance(w["N1"], int) and isinstance(w["wire1"], str)
-    assert w["t_built_met"] is (type_ == "shell") and w["fits"] is True
+    # The sample's shell-type heats to 50.5 degC as wound, just above its 50; its toroid far above.
+    assert w["t_built"] < 51 if type_ == "shell" else w["t_built"] > 100
+    assert w["t_built_met"] is False and w["fits"] is True
     assert (w["hole_left"] is None) is (type_ == "shell")
 
 
 def test_the_sample_shell_type_winds_as_the_readme_says(data_file):
     w = trafo.design(trafo.read_data_file(data_file), voltages=(230, 12)).windings
     assert (w["N1"], w["N2"], w["wire1"], w["wire2"]) == (326, 18, "0.63", "2.5")
-    assert f"{w['regulation']:.4f}" == "0.0121"
+    assert f"{w['regulation']:.4f}" == "0.0123"
+    # The README's bench figures: the primary's current, the off-load voltage, the efficiency.
+    assert f"{w['I1']:.3f} {w['U2_open']:.2f} {w['kpd_built']:.3f}" == "0.533 12.69 0.852"
+    assert w["I_mu"] is None and f"{w['I_fe']:.3f}" == "0.072"
 
 
 def test_a_design_without_voltages_has_no_windings(data_file):
@@ -98,7 +104,7 @@ def test_a_setting_of_the_engines_table_is_a_keyword_of_every_call():
         allowances, texts = _errors.winding_settings("model", {name: 2, "outer_wrap": 1.3})
         assert allowances == [("outer_wrap", 1.3)] and texts[-1] == (name, "2"), name
     with pytest.raises(TypeError, match="the run's: .*candidates"):
-        _errors.winding_settings("model", {"ambient": 40})
+        _errors.winding_settings("model", {"altitude": 40})
     with pytest.raises(TypeError, match="must be a str or a number"):
         _errors.winding_settings("model", {"candidates": [2]})
 

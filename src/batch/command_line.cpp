@@ -96,6 +96,14 @@ void TakeSet(const std::string& shown, const std::string& value, TakenOptions& t
                       value.substr(equals + 1))) {
     return;
   }
+  // A setting of the engine's table, which is also an option of its own.
+  if (equals != std::string::npos) {
+    const std::string name = value.substr(0, equals);
+    if (const TextSetting* setting = FindTextSetting(name)) {
+      setting->read(o, shown + " " + name, value.substr(equals + 1));
+      return;
+    }
+  }
   const auto [input, text] = NameAndText(shown, value);
   const double number = ReadNumber(shown + " " + std::string(InputNameOf(input).name), text);
   // A structured binding cannot be captured by every compiler the project builds with.
@@ -254,7 +262,9 @@ constexpr OptionForm kOptions[] = {
     {"set", 0, true,
      "      --set NAME=VALUE           override a parameter (Ko ... F) or bound (b_lo ... z_hi)\n"
      "                                 of every data file, or set U1 or U2, or a build\n"
-     "                                 allowance (former_wall ... wire_grade); repeatable\n",
+     "                                 allowance (former_wall ... wire_grade) or a setting\n"
+     "                                 of the windings below (conductor=aluminium);\n"
+     "                                 repeatable\n",
      TakeSet},
     {"sweep", 0, true,
      "      --sweep NAME=FROM:TO:COUNT COUNT evenly spaced values, both ends included\n"
@@ -268,11 +278,28 @@ constexpr OptionForm kOptions[] = {
      TakeEncoding},
     {"voltages", 0, true,
      "      --voltages U1:U2           primary and secondary voltage (V): also design the\n"
-     "                                 windings (turns, standard wire, as-built figures)\n",
+     "                                 windings (turns, standard wire, as-built figures);\n"
+     "                                 kpd is the model's (Pg - losses)/Pg, kpd_built the\n"
+     "                                 wound one's output/(output + losses)\n",
      TakeVoltages},
     {"thermal", 0, true,
      "      --thermal model|surface    the law of the overheat as built: the model's own\n"
      "                                 (default) or 450 (P/A)^0.826 over the outer surface\n",
+     TakeTextSetting},
+    {"conductor", 0, true,
+     "      --conductor copper|aluminium  the windings' conductor (default copper): its\n"
+     "                                 resistivity at the ambient plus t_built\n",
+     TakeTextSetting},
+    {"ambient", 0, true,
+     "      --ambient DEGC             the ambient of the windings as built (default 25)\n",
+     TakeTextSetting},
+    {"supply_tolerance", 0, true,
+     "      --supply_tolerance SHARE   the mains' upper tolerance for b_high and I0_high\n"
+     "                                 (default 0.1: U1 + 10 %)\n",
+     TakeTextSetting},
+    {"joint_gap", 0, true,
+     "      --joint_gap interleaved|butt|MM  a stacked core's joints as an air gap for I_mu\n"
+     "                                 (interleaved 0.02 mm, default; butt 0.1 mm)\n",
      TakeTextSetting},
     {"search", 0, true,
      "      --search NAME              design method: legacy (default, as trafo), thorough,\n"
@@ -475,6 +502,8 @@ std::string RuleMessage(const RunError& error) {
       return "--cores designs each core as built; it takes no --search";
     case Rule::kNoCoreOfType:
       return "--cores: no " + subject + " core in the catalogues given";
+    case Rule::kNeedsCurve:
+      return subject + " needs the magnetising curve of a material (--material with a curve)";
     case Rule::kNoDesigns:
       return "no designs";
     case Rule::kTooManyDesigns:

@@ -3,12 +3,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <unordered_set>
 
 #include "io/material_checks.h"
 #include "text/escaped.h"
+#include "text/number_text.h"
 #include "text/utf8.h"
 
 namespace trafo {
@@ -64,6 +66,53 @@ std::string ProgramPath() {
 std::string ParentOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string::npos || slash == 0 ? std::string() : path.substr(0, slash);
+}
+
+// The magnetising curve of a material row: blank-separated points B:H (T, A/m peak at 50 Hz);
+// none where the table has no column curve or the cell is empty.
+MagnetisingCurve CurveOf(const CsvTable& table, const CsvRow& row) {
+  const std::optional<std::size_t> at = table.Column("curve");
+  if (!at) return {};
+  const std::string text(table.Cell(row, *at));
+  MagnetisingCurve curve;
+  std::size_t from = 0;
+  while (from < text.size()) {
+    if (text[from] == ' ') {
+      ++from;
+      continue;
+    }
+    const std::size_t end = std::min(text.find(' ', from), text.size());
+    const std::string point = text.substr(from, end - from);
+    const std::size_t colon = point.find(':');
+    const std::optional<double> B =
+        colon == std::string::npos ? std::nullopt : ParseNumberText(point.substr(0, colon));
+    const std::optional<double> H =
+        colon == std::string::npos ? std::nullopt : ParseNumberText(point.substr(colon + 1));
+    if (!B || !H) throw table.ErrorAt(row, "curve point '" + Escaped(point) + "' is not B:H");
+    curve.push_back({*B, *H});
+    from = end;
+  }
+  if (curve.empty()) return curve;
+  if (const std::string fault = CurveFault(curve); !fault.empty()) throw table.ErrorAt(row, fault);
+  return curve;
+}
+
+// The optional columns of the as-built figures: the loss's kind, the building factor, the curve.
+void ReadAsBuiltColumns(const CsvTable& table, const CsvRow& row, CoreMaterial& m) {
+  if (const std::optional<std::size_t> at = table.Column("loss_type")) {
+    m.loss_type = table.Cell(row, *at);
+    if (!(m.loss_type.empty() || m.loss_type == "typical" || m.loss_type == "maximum")) {
+      throw table.ErrorAt(
+          row, "loss_type '" + Escaped(m.loss_type) + "' is neither typical nor maximum");
+    }
+  }
+  if (const std::optional<double> factor = Optional(table, row, "building_factor")) {
+    if (!(*factor >= 1 && *factor <= 3)) {
+      throw table.ErrorAt(row, "building_factor is not from 1 to 3");
+    }
+    m.building_factor = *factor;
+  }
+  m.curve = CurveOf(table, row);
 }
 
 }  // namespace
@@ -127,6 +176,7 @@ std::vector<CoreMaterial> MaterialsOf(const CsvTable& table) {
     if (const std::optional<MaterialFault> fault = MaterialFaultOf(m)) {
       throw table.ErrorAt(row, fault->what);
     }
+    ReadAsBuiltColumns(table, row, m);
     materials.push_back(std::move(m));
   }
   return materials;

@@ -36,6 +36,11 @@ std::string WindingReport(const Windings& w) {
       WriteValueLine(text, label, percent ? number * 100 : number, Utf8ToCp866(figure->reportUnit));
     }
   }
+  if (!w.magnetised) {
+    WriteLine(text,
+              "Кривая намагничивания материала не задана: ток холостого хода и бросок тока не "
+              "рассчитаны."_cp866);
+  }
   if (!w.t_built_met) {
     WriteLine(text, "Внимание! С обмотками из провода заданный перегрев не выдержан."_cp866);
   }

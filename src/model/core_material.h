@@ -1,9 +1,12 @@
-// A named core material: the loss law, density and stacking factor that the data file holds, and
-// the highest induction at which the material may work.
+// A named core material: the loss law, density and stacking factor that the data file holds, the
+// highest induction at which the material may work, and what the as-built figures take of it (its
+// magnetising curve, whether its loss is typical or the grade's maximum, its building factor).
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "model/magnetising.h"
 #include "model/records.h"
 
 namespace trafo {
@@ -15,6 +18,11 @@ struct CoreMaterial {
   double gc_density = 0;                    // g/cm3
   double Kc = 0;                            // stacking factor at the usual thickness
   double b_max = 0;                         // highest working induction, T
+  MagnetisingCurve curve;                   // empty where the table gives none
+  std::string loss_type;                    // "typical" or "maximum"; empty where not given
+  // The core loss of a core made of the material over the sheet's own (punching, stacking and
+  // the joints of an EI core; the winding stress of a toroid): 1 where not given.
+  double building_factor = 1;
 };
 
 // The problem with the material's figures in place of its own, and b_hi no higher than b_max.

@@ -25,7 +25,7 @@ FigureValue Text(std::string text) {
 // an efficiency is below 1, and the thorough search returns only designs that transmit power.
 constexpr FigureRange kPositive{0, 1e300, "above 0"};
 constexpr FigureRange kEfficiency{0, 1, "between 0 and 1, a fraction: 0.9 for 90 %"};
-constexpr FigureRange kEfficiencyBuilt{-1e300, 1, "below 1, a fraction: 0.9 for 90 %"};
+constexpr FigureRange kNotNegative{-1e-300, 1e300, "0 or above"};
 
 constexpr FigureOf kDesign = FigureOf::kDesign;
 constexpr FigureOf kVoltage = FigureOf::kVoltage;
@@ -45,6 +45,11 @@ FigureValue Model(const FigureSource& s) {
 template <Real Windings::*member>
 FigureValue Wound(const FigureSource& s) {
   return Number(s.windings->*member);
+}
+// A figure of the magnetising curve, where the material has one.
+template <Real Windings::*member>
+FigureValue Magnetised(const FigureSource& s) {
+  return s.windings->magnetised ? Number(s.windings->*member) : FigureValue{};
 }
 template <Wire Windings::*wire>
 FigureValue WireDiameter(const FigureSource& s) {
@@ -191,9 +196,11 @@ constexpr Figure kFigures[] = {
     {.name = "t_built", .caption = "Overheat as built", .unit = "°C", .of = kWindings,
      .improves = kLower, .chartable = true, .label = "Перегрев с обмотками из провода t_built=",
      .reportUnit = "[град С]", .reportLine = 22, .read = Wound<&Windings::t_built>},
-    {.name = "kpd_built", .caption = "Efficiency as built", .percent = true,
-     .of = kWindings, .improves = kHigher, .chartable = true, .range = kEfficiencyBuilt,
-     .label = "КПД с обмотками из провода kpd_built=", .reportUnit = "[%]", .reportLine = 23,
+    {.name = "kpd_built", .caption = "Efficiency as built, output/(output + losses)",
+     .percent = true, .of = kWindings, .improves = kHigher, .chartable = true,
+     .range = kEfficiency,
+     .label = "КПД с обмотками из провода, отдача/(отдача+потери) kpd_built=",
+     .reportUnit = "[%]", .reportLine = 23,
      .read = Wound<&Windings::kpd_built>},
     {.name = "regulation", .caption = "Regulation", .percent = true, .of = kWindings,
      .improves = kLower, .chartable = true, .range = kPositive,
@@ -306,6 +313,52 @@ constexpr Figure kFigures[] = {
     {.name = "pk_share", .caption = "Copper loss share pk_share", .percent = true,
      .improves = kLower, .chartable = true, .range = kPositive,
      .read = [](const FigureSource& s) { return Number(s.q->pk / s.problem->params.Pg); }},
+    // The transformer as a bench measures it: off load, at the mains' upper tolerance and when
+    // switched on.
+    {.name = "U2_open", .caption = "Secondary voltage at no load U2_open", .unit = "V",
+     .of = kWindings, .improves = kLower, .chartable = true, .range = kPositive,
+     .label = "Напряжение вторичной обмотки на холостом ходу U2_open=", .reportUnit = "[В]",
+     .reportLine = 35, .read = Wound<&Windings::U2_open>},
+    {.name = "U2_open_rise", .caption = "No-load voltage rise U2_open/U2 - 1", .percent = true,
+     .of = kWindings, .improves = kLower, .chartable = true,
+     .label = "Превышение напряжения холостого хода над U2 U2_open_rise=", .reportUnit = "[%]",
+     .reportLine = 36, .read = Wound<&Windings::U2_open_rise>},
+    {.name = "I_fe", .caption = "Core-loss current I_fe", .unit = "A", .of = kWindings,
+     .improves = kLower, .chartable = true, .range = kPositive,
+     .label = "Ток потерь в магнитопроводе I_fe=", .reportUnit = "[А]", .reportLine = 37,
+     .read = Wound<&Windings::I_fe>},
+    {.name = "I_mu", .caption = "Magnetising current I_mu", .unit = "A", .of = kWindings,
+     .improves = kLower, .chartable = true, .range = kNotNegative,
+     .label = "Намагничивающий ток I_mu=", .reportUnit = "[А]", .reportLine = 38,
+     .needsCurve = true, .read = Magnetised<&Windings::I_mu>},
+    {.name = "I0", .caption = "No-load current I0", .unit = "A", .of = kWindings,
+     .improves = kLower, .chartable = true, .range = kPositive,
+     .label = "Ток холостого хода I0=", .reportUnit = "[А]", .reportLine = 39,
+     .needsCurve = true, .read = Magnetised<&Windings::I0>},
+    {.name = "S0", .caption = "No-load apparent power S0", .unit = "V·A", .of = kWindings,
+     .improves = kLower, .chartable = true, .range = kPositive,
+     .label = "Полная мощность холостого хода S0=", .reportUnit = "[В*А]", .reportLine = 40,
+     .needsCurve = true, .read = Magnetised<&Windings::S0>},
+    {.name = "I0_share", .caption = "No-load current share I0/I1", .percent = true,
+     .of = kWindings, .improves = kLower, .chartable = true, .range = kPositive,
+     .label = "Ток холостого хода к току I1 I0_share=", .reportUnit = "[%]", .reportLine = 41,
+     .needsCurve = true, .read = Magnetised<&Windings::I0_share>},
+    {.name = "b_high", .caption = "Induction at the mains' upper tolerance b_high", .unit = "T",
+     .of = kWindings, .improves = kLower, .chartable = true, .range = kPositive,
+     .label = "Индукция при повышенном напряжении сети b_high=", .reportUnit = "[Тл]",
+     .reportLine = 42, .read = Wound<&Windings::b_high>},
+    {.name = "I0_high", .caption = "No-load current at the mains' upper tolerance I0_high",
+     .unit = "A", .of = kWindings, .improves = kLower, .chartable = true, .range = kPositive,
+     .label = "Ток холостого хода при повышенном напряжении сети I0_high=", .reportUnit = "[А]",
+     .reportLine = 43, .needsCurve = true, .read = Magnetised<&Windings::I0_high>},
+    {.name = "I_inrush", .caption = "First peak of the inrush current I_inrush", .unit = "A",
+     .of = kWindings, .improves = kLower, .chartable = true, .range = kPositive,
+     .label = "Первый пик броска тока включения I_inrush=", .reportUnit = "[А]",
+     .reportLine = 44, .needsCurve = true, .read = Magnetised<&Windings::I_inrush>},
+    {.name = "I_inrush_share", .caption = "Inrush peak over the peak of I1 I_inrush_share",
+     .of = kWindings, .improves = kLower, .chartable = true, .range = kPositive,
+     .label = "Пик броска тока к амплитуде тока I1 I_inrush_share=", .reportLine = 45,
+     .needsCurve = true, .read = Magnetised<&Windings::I_inrush_share>},
 };
 // clang-format on
 

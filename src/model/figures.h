@@ -75,6 +75,9 @@ struct Figure {
   // A standard wire of the windings, which the tables write as text ("3x1.25"); its value is the
   // strand's diameter, which a requirement bounds.
   Wire Windings::*wire = nullptr;
+  // A figure of the no-load and inrush currents, which the material's magnetising curve gives: no
+  // value without one.
+  bool needsCurve = false;
   FigureValue (*read)(const FigureSource&) = nullptr;  // given the part `of` needs
 };
 

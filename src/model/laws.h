@@ -55,15 +55,32 @@ namespace trafo {
   return j * j * kCopperResistivity * p.Ko;
 }
 
+// The resistivity of the conductor at the temperature T (degC), ohm*mm2/m: its value at 20 degC
+// raised by its temperature coefficient per kelvin. Annealed copper 1/58 ohm*mm2/m and 0.00393/K
+// (IEC 60028, the international annealed copper standard); hard-drawn aluminium 0.028264 and
+// 0.00403/K (IEC 60889). Copper at 25 degC of ambient and 50 degC of overheat is 0.020968, the
+// models' 0.021 within 0.2 %.
+inline Real Resistivity(Conductor conductor, Real T) {
+  if (conductor == Conductor::kAluminium) return 0.028264 * (1 + 0.00403 * (T - 20));
+  return 1.0 / 58 * (1 + 0.00393 * (T - 20));
+}
+
 // The overheat, degC: the losses pc + pk (W) over the cooling surface (m2) at the heat-transfer
 // coefficient alpha (W/(cm2*degC)).
 [[gnu::always_inline]] inline Real Overheat(const ParameterSet& p, Real pc, Real pk, Real surface) {
   return (pc + pk) / (p.alpha * 1e4 * surface);
 }
 
-// The efficiency as a fraction: the power less the losses pc + pk, over the power.
+// The efficiency as the model defines it, a fraction: the power less the losses pc + pk, over
+// the power.
 [[gnu::always_inline]] inline Real Efficiency(const ParameterSet& p, Real pc, Real pk) {
   return (p.Pg - (pc + pk)) / p.Pg;
+}
+
+// The efficiency as datasheets and standards give it, a fraction: the output (W) over the output
+// and the losses pc + pk.
+inline Real OutputEfficiency(Real output, Real pc, Real pk) {
+  return output / (output + (pc + pk));
 }
 
 // What the criterion weighs of the windings (gk, kg) and the core (gc, kg): their mass, kg, or

@@ -41,6 +41,9 @@ struct ParameterSet {
 // and the windings' resistances take.
 inline constexpr double kCopperResistivity = 0.021;
 
+// The conductor of the windings as built.
+enum class Conductor : int { kCopper = 0, kAluminium = 1 };
+
 inline constexpr int kDesignVariables = 5;
 
 // The names of the design variables, in the order of DesignVector.

@@ -24,7 +24,23 @@
 namespace trafo {
 namespace {
 
-constexpr double kResistivity = kCopperResistivity;  // the models' own, ohm*mm2/m
+// Passes of the fixed points below: each converges in a few; the limit only ends a design whose
+// turns cannot settle.
+constexpr int kMostPasses = 60;
+
+// The hottest winding whose resistance is worked out, degC: above the thermal class of every
+// enamel of IEC 60317 (240 at most) a winding has burnt, and a design whose windings run away
+// (each pass hotter than the last) has its resistances taken there, so that its figures still
+// show how far it is over.
+constexpr double kHottestWinding = 250;
+
+// A current or voltage as a phasor: its in-phase part and its part in quadrature, leading.
+struct Phasor {
+  Real re, im;
+};
+Real Magnitude(Phasor p) {
+  return Sqrt(p.re * p.re + p.im * p.im);
+}
 
 // Where the two windings lie: their mean turns, and the area they share (the model puts copper
 // into the share Ko of it).
@@ -45,9 +61,10 @@ WindingSpace SpaceOf(const Problem& problem, const DesignQuantities& q) {
   return {q.l1, q.l2, (q.A1 + q.A2) / p.Ko};
 }
 
-// Resistance of N turns of mean length l (m) and copper section a (mm2), ohm.
-Real Resistance(Real N, Real l, Real a) {
-  return kResistivity * N * l / a;
+// Resistance of N turns of mean length l (m) and conductor section a (mm2) of resistivity rho
+// (ohm*mm2/m), ohm.
+Real Resistance(Real rho, Real N, Real l, Real a) {
+  return rho * N * l / a;
 }
 
 // Mass of N turns of mean length l (m) and copper section a (mm2), kg; the density in g/cm3.
@@ -94,11 +111,68 @@ Real ModelOverheat(const Problem& problem, const DesignQuantities& q, Real pk) {
   return ToroidOverheat(problem.params, q.pc, pk, q.St);
 }
 
+// The primary at full load, N2 turns on the secondary: the primary's current and the voltage of
+// its turns (both as phasors against U1), and the secondary's voltage at the rated current.
+struct LoadState {
+  Phasor I1, E;
+  Real U2_load;
+};
+
+// The load is resistive: the secondary's current I2 is in phase with the turns' voltage E, and so
+// are its share of the primary current I2*N2/N1 and the core-loss current pc/|E|, together a; the
+// magnetising current m = I_mu lags it by a quarter period. U1 is E plus the primary's drop
+// R1*I1, so in E's frame U1 = |E| + R1*a - j*R1*m, whose magnitude gives
+// |E| + R1*(I2*N2/N1 + pc/|E|) = K = sqrt(U1^2 - (R1*m)^2), a quadratic in |E| whose greater
+// root is the working one. Then U1 times the in-phase part of I1 is
+// U2_load*I2 + pc + I1^2*R1 + I2^2*R2. A primary whose drop leaves no root stops with 207.
+LoadState FullLoad(Real U1, Real N1, Real N2, Real I2, Real R1, Real R2, Real pc, Real I_mu) {
+  const Real K = Sqrt(U1 * U1 - R1 * I_mu * (R1 * I_mu));
+  const Real half = (K - R1 * (I2 * N2 / N1)) / 2;
+  const Real E = half + Sqrt(half * half - R1 * pc);
+  const Real a = I2 * N2 / N1 + pc / E;
+  // The unit phasor of E in U1's frame is the conjugate of U1's in E's frame, over U1.
+  const Real c = (E + R1 * a) / U1, d = R1 * I_mu / U1;
+  LoadState s;
+  s.E = {E * c, E * d};
+  s.I1 = {a * c + I_mu * d, a * d - I_mu * c};
+  s.U2_load = E * N2 / N1 - I2 * R2;
+  return s;
+}
+
+// The first peak of the inrush current, A: switched on at the voltage's zero the core's induction
+// would swing from the remanence Br by twice the working peak b. Up to the saturation Bs the
+// core takes the curve's ampere-turns (turnsPeak over N1, at the least of 2b + Br and Bs); what
+// would rise above Bs is carried by the primary as an air-core coil of reactance X and
+// resistance R (Holcomb's estimate): sqrt(2)*U1/|R + jX| * (2b + Br - Bs)/b more.
+Real InrushPeak(Real U1, Real X, Real R, Real b, Real Br, Real Bs, Real turnsPeak) {
+  const Real excess = 2 * b + Br - Bs;
+  if (!(excess > 0)) return turnsPeak;
+  return turnsPeak + Sqrt(Real{2}) * U1 / Sqrt(X * X + R * R) * excess / b;
+}
+
+// The inductance of the primary without its core, H: N1 turns round the area of its mean turn
+// (the core's section am by bm widened evenly to the mean turn's length l1, m) over the coil's
+// length along the flux (shell-type: the window's height less the former and the margins; toroid:
+// the ring's mean circle), as a long coil has it.
+Real AirCoreInductance(const Problem& problem, DesignVector v, const DesignQuantities& q, Real N1,
+                       Real l1, const BuildSettings& build) {
+  const Real widen = (l1 - 2 * (q.am + q.bm)) / 4;
+  const Real grow = widen > 0 ? widen : Real{0};
+  const Real area = (q.am + grow) * (q.bm + grow);
+  Real length = q.lw;
+  if (problem.type == TransformerType::kShell) {
+    length = v.z() * q.am - (2 * build.former_wall + 2 * build.end_margin) / 1000;
+    if (!(length > 0.1 * v.z() * q.am)) length = 0.1 * v.z() * q.am;
+  }
+  return kMu0 * N1 * N1 * area / length;
+}
+
 }  // namespace
 
 Windings DesignWindings(const Problem& problem, DesignVector v, const DesignQuantities& q, Real U1,
                         Real U2, const WindingOptions& options) {
   const ParameterSet& p = problem.params;
+  const bool shell = problem.type == TransformerType::kShell;
   const Real j = v.j();
   const Real pi = std::numbers::pi;
   Windings w;
@@ -106,9 +180,9 @@ Windings DesignWindings(const Problem& problem, DesignVector v, const DesignQuan
   w.U2 = U2;
 
   w.e = 4 * p.Kf * p.F * v.b() * p.Kc * q.s;
-  w.I1 = p.Pg / U1;
+  w.I1_rated = p.Pg / U1;
   w.I2 = p.Pg / U2;
-  w.q1 = w.I1 / j;
+  w.q1 = w.I1_rated / j;
   w.q2 = w.I2 / (1.05 * p.R * j);
   w.d1_bare = Sqrt(4 * w.q1 / pi);
   w.d2_bare = Sqrt(4 * w.q2 / pi);
@@ -117,8 +191,9 @@ Windings DesignWindings(const Problem& problem, DesignVector v, const DesignQuan
   w.l2 = space.l2;
   const Real N1computed = U1 / w.e;
   const Real N2computed = U2 / w.e;
-  w.pk_computed = w.I1 * w.I1 * Resistance(N1computed, w.l1, w.q1) +
-                  w.I2 * w.I2 * Resistance(N2computed, w.l2, w.q2);
+  const Real rhoModel = kCopperResistivity;
+  w.pk_computed = w.I1_rated * w.I1_rated * Resistance(rhoModel, N1computed, w.l1, w.q1) +
+                  w.I2 * w.I2 * Resistance(rhoModel, N2computed, w.l2, w.q2);
   w.gk_computed = CopperMass(p, N1computed, w.l1, w.q1) + CopperMass(p, N2computed, w.l2, w.q2);
 
   // The primary is rounded up, so that the induction stays at or below the design's b.
@@ -129,34 +204,98 @@ Windings DesignWindings(const Problem& problem, DesignVector v, const DesignQuan
   WindingCount(w.wire2.strands);
   const Real a1 = WireSection(w.wire1);
   const Real a2 = WireSection(w.wire2);
+
+  // At no load: the induction of U1 over N1 whole turns, and the currents it takes.
+  const Real bBuilt = v.b() * N1computed / w.N1;
+  const Real lFe = shell ? q.Vc / q.s : q.lw;
+  const Real gap = shell ? options.joint_gap / 1000 : Real{0};
+  const Real high = 1 + options.supply_tolerance;
+  w.magnetised = !options.curve.empty();
+  w.I_fe = q.pc / U1;
+  w.b_high = bBuilt * high;
+  if (w.magnetised) {
+    w.I_mu = MagnetisingAmpereTurns(options.curve, bBuilt, lFe, gap) / w.N1;
+    const Real I_fe_high = q.pc * Exp(Ln(high) * p.AF) / (U1 * high);
+    const Real I_mu_high = MagnetisingAmpereTurns(options.curve, w.b_high, lFe, gap) / w.N1;
+    w.I0_high = Sqrt(I_fe_high * I_fe_high + I_mu_high * I_mu_high);
+  }
+  w.I0 = Sqrt(w.I_fe * w.I_fe + w.I_mu * w.I_mu);
+  w.S0 = U1 * w.I0;
+
+  // The windings run at the ambient plus their overheat, which their loss sets: from the
+  // model's overheat, each pass takes the resistances at the last pass's t_built. Within each,
+  // N2 is the least whole number of turns whose voltage at full load is still U2, the primary's
+  // current following the secondary's turns.
+  Real T = options.ambient + q.t;
+  if (T > kHottestWinding) T = kHottestWinding;
+  Real R2perTurn = 0;
+  LoadState load;
+  Real builtN2 = 0;
+  w.N2 = WindingCount(WholeAtLeast(N2computed));
+  for (int pass = 0; pass < kMostPasses; ++pass) {
+    const Real rho = Resistivity(options.conductor, T);
+    w.R1 = Resistance(rho, w.N1, w.l1, a1);
+    R2perTurn = Resistance(rho, 1, w.l2, a2);
+    load = FullLoad(U1, w.N1, w.N2, w.I2, w.R1, w.N2 * R2perTurn, q.pc, w.I_mu);
+    for (int turns = 0; turns < kMostPasses; ++turns) {
+      const Real perSecondaryTurn = Magnitude(load.E) / w.N1 - w.I2 * R2perTurn;
+      if (!(perSecondaryTurn > 0)) RaiseStop(kStopInvalidOperation);
+      const Real N2 = WindingCount(WholeAtLeast(U2 / perSecondaryTurn));
+      if (N2 == w.N2) break;
+      const LoadState more = FullLoad(U1, w.N1, N2, w.I2, w.R1, N2 * R2perTurn, q.pc, w.I_mu);
+      // Where more turns give less voltage (the primary's drop grows faster than the turns), U2
+      // cannot be reached: the turns so far give the most.
+      if (N2 > w.N2 && !(more.U2_load > load.U2_load)) break;
+      w.N2 = N2;
+      load = more;
+    }
+    w.R2 = w.N2 * R2perTurn;
+    w.I1 = Magnitude(load.I1);
+    w.I1_in_phase = load.I1.re;
+    w.pk_built = w.I1 * w.I1 * w.R1 + w.I2 * w.I2 * w.R2;
+    if (!(w.N2 == builtN2)) {  // the build follows the turns alone
+      builtN2 = w.N2;
+      const WindingToBuild primary{w.N1, w.wire1}, secondary{w.N2, w.wire2};
+      w.wound = shell ? ShellWindingBuild(v.z() * q.am * 1000, q.cok * 1000, primary, secondary,
+                                          options.build)
+                      : ToroidWindingBuild(q.cok * 1000, primary, secondary, options.build);
+      w.surface_built = SurfaceBuilt(problem, v, q, w.wound);
+    }
+    w.t_built = options.thermal == ThermalLaw::kSurface
+                    ? SurfaceOverheat(q.pc + w.pk_built, w.surface_built)
+                    : ModelOverheat(problem, q, w.pk_built);
+    Real hot = options.ambient + w.t_built;
+    if (hot > kHottestWinding) hot = kHottestWinding;
+    const bool settled = Abs(hot - T) <= 1e-9 * (1 + Abs(hot));
+    T = hot;
+    if (settled) break;
+  }
+  w.U2_load = load.U2_load;
+  w.gk_built = CopperMass(p, w.N1, w.l1, a1) + CopperMass(p, w.N2, w.l2, a2);
+  w.fill_built = (w.N1 * a1 + w.N2 * a2) * 1e-6 / space.window;
   w.J1 = w.I1 / a1;
   w.J2 = w.I2 / a2;
-  w.R1 = Resistance(w.N1, w.l1, a1);
-  // At full load (rated currents, magnetising current neglected) each turn carries the primary's
-  // voltage less its resistive drop, over N1, and each secondary turn loses I2 times its own
-  // resistance: N2 is the least whole number of turns whose voltage is then still U2.
-  const Real eLoad = (U1 - w.I1 * w.R1) / w.N1;
-  const Real perSecondaryTurn = eLoad - w.I2 * Resistance(1, w.l2, a2);
-  if (!(perSecondaryTurn > 0)) RaiseStop(kStopInvalidOperation);
-  w.N2 = WindingCount(WholeAtLeast(U2 / perSecondaryTurn));
-  w.R2 = Resistance(w.N2, w.l2, a2);
-  w.U2_load = eLoad * w.N2 - w.I2 * w.R2;
-  const Real U2open = U1 * w.N2 / w.N1;
-  w.regulation = (U2open - w.U2_load) / w.U2_load;
+  w.kpd_built = OutputEfficiency(w.U2_load * w.I2, q.pc, w.pk_built);
+  w.I0_share = w.I0 / w.I1;
 
-  w.pk_built = w.I1 * w.I1 * w.R1 + w.I2 * w.I2 * w.R2;
-  w.gk_built = CopperMass(p, w.N1, w.l1, a1) + CopperMass(p, w.N2, w.l2, a2);
-  w.kpd_built = Efficiency(p, q.pc, w.pk_built);
-  w.fill_built = (w.N1 * a1 + w.N2 * a2) * 1e-6 / space.window;
-  const WindingToBuild primary{w.N1, w.wire1}, secondary{w.N2, w.wire2};
-  w.wound =
-      problem.type == TransformerType::kShell
-          ? ShellWindingBuild(v.z() * q.am * 1000, q.cok * 1000, primary, secondary, options.build)
-          : ToroidWindingBuild(q.cok * 1000, primary, secondary, options.build);
-  w.surface_built = SurfaceBuilt(problem, v, q, w.wound);
-  w.t_built = options.thermal == ThermalLaw::kSurface
-                  ? SurfaceOverheat(q.pc + w.pk_built, w.surface_built)
-                  : ModelOverheat(problem, q, w.pk_built);
+  // Off load the primary carries I0 alone: its drop, I_fe in phase with U1 and I_mu behind it.
+  const Phasor E0{U1 - w.R1 * w.I_fe, w.R1 * w.I_mu};
+  w.U2_open = Magnitude(E0) * w.N2 / w.N1;
+  w.U2_open_rise = w.U2_open / U2 - 1;
+  w.regulation = (w.U2_open - w.U2_load) / w.U2_load;
+
+  if (w.magnetised) {
+    const Real R1cold = Resistance(Resistivity(options.conductor, options.ambient), w.N1, w.l1, a1);
+    const Real X = 2 * pi * p.F * AirCoreInductance(problem, v, q, w.N1, w.l1, options.build);
+    const Real Br = (shell ? kStackedRemanence : kToroidRemanence) * bBuilt;
+    const Real Bs = options.curve.back().B;
+    const Real swing = 2 * bBuilt + Br;
+    const Real held = swing < Bs ? swing : Bs;
+    const Real turnsPeak = PeakAmpereTurns(options.curve, held, lFe, gap) / w.N1;
+    w.I_inrush = InrushPeak(U1, X, R1cold, bBuilt, Br, Bs, turnsPeak);
+    w.I_inrush_share = w.I_inrush / (Sqrt(Real{2}) * w.I1);
+  }
+
   w.t_built_met = !(w.t_built > p.t_max);
   w.U2_met = !(Abs(w.U2_load - U2) > kSecondaryTolerance * U2);
   w.fits = w.wound.fits;

@@ -74,6 +74,19 @@ void CheckCores(const Run& run, std::vector<RunError>& errors) {
   }
 }
 
+// A figure of the no-load or inrush current can be required only of a material whose
+// magnetising curve gives it: without one every design would lack it.
+void CheckCurve(const Run& run, std::vector<RunError>& errors) {
+  if (!run.winding.curve.empty()) return;
+  const auto needs = [](const Quantity& q) { return q.figure != nullptr && q.figure->needsCurve; };
+  for (const Constraint& r : run.requirements) {
+    if (needs(r.quantity)) errors.push_back({Rule::kNeedsCurve, r.quantity.name});
+  }
+  if (run.front && needs(run.front->quantity)) {
+    errors.push_back({Rule::kNeedsCurve, run.front->quantity.name});
+  }
+}
+
 }  // namespace
 
 std::vector<RunError> Check(const Run& run) {
@@ -82,6 +95,7 @@ std::vector<RunError> Check(const Run& run) {
   CheckInputs(run, errors);
   CheckSearches(run, errors);
   CheckCores(run, errors);
+  CheckCurve(run, errors);
   if (errors.empty()) {
     const long long count = DesignCount(run);
     if (count == 0) errors.push_back({Rule::kNoDesigns, ""});

@@ -27,6 +27,7 @@ enum class Rule {
   kFrontWithCores,           // a front on catalogue cores
   kCoresWithSearch,          // a search asked on catalogue cores, which are designed as built
   kNoCoreOfType,             // subject: the type ("shell") that no core of the catalogues has
+  kNeedsCurve,               // subject: a required figure that needs a magnetising curve (I0)
   kNoDesigns,                // a list of the run is empty
   kTooManyDesigns,           // more than kMaxDesigns designs
   kChartNeedsSweepOrFront,   // a chart of a run that is neither one sweep nor a front

@@ -27,6 +27,7 @@ void ReadMaterial(const RunTexts& texts, Run& run, const RunTerms& terms) {
                      Escaped(texts.material) + "' (known: " + known + ")"};
   }
   run.material = *material;
+  run.winding.curve = material->curve;
 }
 
 // The law of the overheat as built: the model's own, or over the outer surface.
@@ -37,6 +38,45 @@ void ReadThermal(Run& run, const std::string& what, const std::string& text) {
     run.winding.thermal = ThermalLaw::kSurface;
   } else {
     Fail(what + ": unknown law '" + Escaped(text) + "' (known: model, surface)");
+  }
+}
+
+void ReadConductor(Run& run, const std::string& what, const std::string& text) {
+  if (text == "copper") {
+    run.winding.conductor = Conductor::kCopper;
+  } else if (text == "aluminium") {
+    run.winding.conductor = Conductor::kAluminium;
+  } else {
+    Fail(what + ": unknown conductor '" + Escaped(text) + "' (known: copper, aluminium)");
+  }
+}
+
+// A number of the windings' settings, within [lo, hi].
+double ReadWithin(const std::string& what, const std::string& text, double lo, double hi,
+                  const char* words) {
+  const double value = ReadNumber(what, text);
+  if (!(value >= lo && value <= hi)) Fail(what + ": " + Escaped(text) + " is not " + words);
+  return value;
+}
+
+void ReadAmbient(Run& run, const std::string& what, const std::string& text) {
+  run.winding.ambient = ReadWithin(what, text, -60, 200, "an ambient from -60 to 200 degC");
+}
+
+void ReadSupplyTolerance(Run& run, const std::string& what, const std::string& text) {
+  run.winding.supply_tolerance =
+      ReadWithin(what, text, 0, 1, "a share of U1 from 0 to 1 (0.1 for +10 %)");
+}
+
+// The joints' gap of a stacked core: by its stacking, or in mm.
+void ReadJointGap(Run& run, const std::string& what, const std::string& text) {
+  if (text == "interleaved") {
+    run.winding.joint_gap = kInterleavedJointGap;
+  } else if (text == "butt") {
+    run.winding.joint_gap = kButtJointGap;
+  } else {
+    run.winding.joint_gap =
+        ReadWithin(what, text, 0, 10, "interleaved, butt or a gap from 0 to 10 mm");
   }
 }
 
@@ -53,6 +93,12 @@ void ReadCandidates(Run& run, const std::string& what, const std::string& text) 
 constexpr TextSetting kTextSettings[] = {
     {"thermal", "model|surface", "The law of the overheat as built", ReadThermal},
     {"candidates", "1..1000", "Cores that hold after the chosen one", ReadCandidates},
+    {"conductor", "copper|aluminium", "The conductor of the windings", ReadConductor},
+    {"ambient", "-60..200", "Ambient of the windings as built, °C (25)", ReadAmbient},
+    {"supply_tolerance", "0..1", "Mains' upper tolerance, a share of U1 (0.1)",
+     ReadSupplyTolerance},
+    {"joint_gap", "interleaved|butt|0..10", "Gap of a stacked core's joints, mm (interleaved)",
+     ReadJointGap},
 };
 
 }  // namespace

@@ -126,6 +126,8 @@ std::string RuleMessage(const run::RunError& error) {
       return "a catalogue's cores are designed as built; they take no search";
     case Rule::kNoCoreOfType:
       return "cores: no " + subject + " core in the catalogues chosen";
+    case Rule::kNeedsCurve:
+      return subject + " needs the magnetising curve of a material";
     case Rule::kNoDesigns:
       return "no designs";
     case Rule::kTooManyDesigns:

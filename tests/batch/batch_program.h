@@ -44,7 +44,8 @@ inline const std::vector<std::string> kFields = {
     "build", "window_build", "hole_left", "surface_built",
     "U2_load", "wire1_d", "wire1_n", "wire2_d", "wire2_n",
     // Whether the secondary gives U2 within 10 %.
-    "U2_met", "pk_share"};
+    "U2_met", "pk_share", "U2_open", "U2_open_rise", "I_fe", "I_mu", "I0", "S0", "I0_share",
+    "b_high", "I0_high", "I_inrush", "I_inrush_share"};
 // clang-format on
 
 inline std::size_t FieldIndex(const std::string& name) {

@@ -139,7 +139,8 @@ TEST_F(BatchCatalogue, ReportNamesTheCoreAndCandidatesFollowHeavier) {
   EXPECT_NE(report.out.find("Магнитопровод из каталога"), std::string::npos);
   EXPECT_NE(report.out.find("Магнитопровод EI"), std::string::npos);
   EXPECT_NE(report.out.find("Габарит: длина="), std::string::npos);
-  EXPECT_NE(report.err.find("times the mass of the free design of the built search"), std::string::npos);
+  EXPECT_NE(report.err.find("times the mass of the free design of the built search"),
+            std::string::npos);
 
   std::vector<std::string> more = Command({"shell", "ei", ""}, "ei");
   more.insert(more.end() - 1, {"--candidates", "3"});
@@ -218,6 +219,53 @@ TEST_F(BatchCatalogue, UsageErrorsNameWhatIsWrong) {
         << row.why << ": " << run.err;
     EXPECT_EQ(run.out, "") << row.why;
   }
+}
+
+// The bench's figures: a material without a magnetising curve still designs, without the figures
+// that need it; one with a faulty curve is refused by its line; a figure of the curve can be
+// required only with one, and the catalogue's choice then meets it. The 50 V·A case of the
+// README on EI cores of M400-50A draws 31 % of its rated current at no load at 1.5 T; asked for
+// 20 % at most, the same EI66x33 works at 1.399 T and draws 17.2 %.
+TEST_F(BatchCatalogue, BenchFiguresNeedACurveAndCanBeRequired) {
+  WriteFile(dir.Path("plain.csv"),
+            "name,P1,B1,F1,AF,Fn,Fv,GMH,GMK,gc_density,Kc,b_max\n"
+            "steel,3.1,1.5,50,2,50,400,1.3,1.6,7.7,0.96,1.6\n");
+  const auto plain = CsvRows({"-t", "shell", "-c", "mass", "--materials", "plain.csv", "--material",
+                              "steel", "--voltages", "230:12", "data.txt"});
+  ASSERT_EQ(plain.size(), 1u);
+  EXPECT_EQ(plain[0][FieldIndex("I_mu")], "");
+  EXPECT_EQ(plain[0][FieldIndex("I_inrush")], "");
+  EXPECT_NE(plain[0][FieldIndex("I_fe")], "");
+
+  WriteFile(dir.Path("bent.csv"),
+            "name,P1,B1,F1,AF,Fn,Fv,GMH,GMK,gc_density,Kc,b_max,curve\n"
+            "up,3.1,1.5,50,2,50,400,1.3,1.6,7.7,0.96,1.6,1:100 1.5:1000\n"
+            "down,3.1,1.5,50,2,50,400,1.3,1.6,7.7,0.96,1.6,1:100 1.5:90\n");
+  const ProgramRun bent = Batch(
+      {"-t", "shell", "-c", "mass", "--materials", "bent.csv", "--material", "up", "data.txt"});
+  EXPECT_EQ(bent.status, 64);
+  EXPECT_NE(bent.err.find("bent.csv:3: the points of a magnetising curve rise"), std::string::npos)
+      << bent.err;
+
+  const std::vector<std::string> cores = {
+      "-t",    "shell", "-c",    "mass", "--material", "M400-50A", "--voltages", "230:12",
+      "--set", "Pg=50", "--set", "F=50", "--cores",    "ei",       "data.txt"};
+  const auto free = CsvRows(cores);
+  std::vector<std::string> capped = cores;
+  capped.insert(capped.end() - 1, {"--require", "I0_share<=0.2"});
+  const auto held = CsvRows(capped);
+  ASSERT_EQ(free.size(), 1u);
+  ASSERT_EQ(held.size(), 1u);
+  EXPECT_NEAR(std::stod(free[0][FieldIndex("I0_share")]), 0.309, 0.001);
+  EXPECT_LE(std::stod(held[0][FieldIndex("I0_share")]), 0.2);
+  EXPECT_LT(std::stod(held[0][FieldIndex("b")]), 1.4);
+  EXPECT_EQ(held[0][FieldIndex("core_holds")], "true");
+
+  const ProgramRun bare = Batch({"-t", "shell", "-c", "mass", "--voltages", "230:12", "--search",
+                                 "thorough", "--require", "I0_high<=0.1", "data.txt"});
+  EXPECT_EQ(bare.status, 64);
+  EXPECT_NE(bare.err.find("I0_high needs the magnetising curve of a material"), std::string::npos)
+      << bare.err;
 }
 
 // The README's example: its lines on standard error, and its table of the chosen core's figures

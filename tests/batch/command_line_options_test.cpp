@@ -34,7 +34,7 @@ std::string Plain(const std::string& roff) {
 }
 
 bool IsNameChar(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+  return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
 }
 
 std::set<std::string> LongNames(const std::string& text) {
@@ -176,6 +176,45 @@ TEST(CommandLineOptionsTest, EverySettingOfTheEngineIsAnOption) {
   const BatchRequest request = ParseCommandLine(args);
   EXPECT_EQ(request.run.winding.thermal, ThermalLaw::kSurface);
   EXPECT_EQ(request.run.candidates, 3);
+}
+
+// The windings' settings of the engine's table are options of their own and names of --set, and
+// refuse what they cannot take.
+TEST(CommandLineOptionsTest, WindingSettingsReadAsOptionsAndThroughSet) {
+  const std::vector<std::string> head = {"-t", "shell", "-c", "mass", "--voltages", "230:12"};
+  const auto parse = [&](std::vector<std::string> more) {
+    more.insert(more.begin(), head.begin(), head.end());
+    more.push_back("data.txt");
+    return ParseCommandLine(more).run.winding;
+  };
+  const WindingOptions set = parse({"--set", "conductor=aluminium", "--set", "ambient=40", "--set",
+                                    "supply_tolerance=0.15", "--set", "joint_gap=butt"});
+  EXPECT_EQ(set.conductor, Conductor::kAluminium);
+  EXPECT_EQ(set.ambient, 40);
+  EXPECT_EQ(set.supply_tolerance, 0.15);
+  EXPECT_EQ(set.joint_gap, kButtJointGap);
+  const WindingOptions options = parse({"--conductor", "copper", "--joint_gap", "0.05"});
+  EXPECT_EQ(options.conductor, Conductor::kCopper);
+  EXPECT_EQ(options.joint_gap, 0.05);
+  EXPECT_EQ(parse({}).joint_gap, kInterleavedJointGap);
+  EXPECT_EQ(parse({}).ambient, 25);
+  const struct {
+    std::vector<std::string> args;
+    const char* words;
+  } faults[] = {
+      {{"--set", "conductor=silver"}, "unknown conductor 'silver' (known: copper, aluminium)"},
+      {{"--ambient", "hot"}, "'hot' is not a number"},
+      {{"--supply_tolerance", "2"}, "is not a share of U1 from 0 to 1"},
+      {{"--joint_gap", "-1"}, "interleaved, butt or a gap from 0 to 10 mm"},
+  };
+  for (const auto& fault : faults) {
+    try {
+      parse(fault.args);
+      ADD_FAILURE() << fault.words;
+    } catch (const UsageError& e) {
+      EXPECT_NE(e.message.find(fault.words), std::string::npos) << e.message;
+    }
+  }
 }
 
 }  // namespace

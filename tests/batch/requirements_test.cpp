@@ -54,7 +54,7 @@ TEST_F(BatchProgram, RequireAndParetoMisuseIsAUsageErrorOfOneLine) {
       {{"--search", "thorough", "--voltages", "230:12", "--require", "fill_built<=-1"},
        "no design meets 'fill_built<=-1': fill_built lies above 0"},
       {{"--search", "thorough", "--voltages", "230:12", "--require", "kpd_built>=1"},
-       "kpd_built lies below 1, a fraction: 0.9 for 90 %"},
+       "kpd_built lies between 0 and 1, a fraction: 0.9 for 90 %"},
       // regulation is the as-built one: without voltages the copper loss share is pk_share.
       {{"--search", "thorough", "--require", "regulation<=0.02"},
        "'regulation' is a figure of the windings and needs --voltages (pk_share is the model's "
@@ -66,7 +66,8 @@ TEST_F(BatchProgram, RequireAndParetoMisuseIsAUsageErrorOfOneLine) {
        "N1 N2"},
       {{"--search", "thorough", "--require", "eta>=0.9"},
        " hole_left surface_built U2_load "
-       "wire1_d wire1_n wire2_d wire2_n)"},
+       "wire1_d wire1_n wire2_d wire2_n U2_open U2_open_rise I_fe I_mu I0 S0 I0_share b_high "
+       "I0_high I_inrush I_inrush_share)"},
       {{"--pareto", "kpd", "--sweep", "F=50,400"}, "--pareto cannot be combined with --sweep"},
       {{"--pareto", "kpd:1"}, "'1' is not a count of points from 2"},
       {{"--pareto", "kpd:"}, "'' is not a count of points from 2"},

@@ -154,9 +154,10 @@ TEST_F(BatchWindings, FieldsAreTheWindingsOfTheDesignAtTheSweptVoltage) {
       EXPECT_EQ(row[FieldIndex("hole_left")], "") << "a shell-type core has no hole";
     }
   }
-  // The sample's toroid wound at 400 Hz heats far beyond its 50 degC; the shell-type does not.
-  EXPECT_EQ(rows[1][FieldIndex("t_built_met")], "true");
-  EXPECT_EQ(rows[4][FieldIndex("t_built_met")], "false");
+  // The sample's toroid wound at 400 Hz heats far beyond its 50 degC; the shell-type only just
+  // (50.5 degC at 230 V : 12 V).
+  EXPECT_LT(NumberIn(rows[1][FieldIndex("t_built")]), 51);
+  EXPECT_GT(NumberIn(rows[4][FieldIndex("t_built")]), 100);
 }
 
 TEST(WireText, WritesTheDiameterAfterTheStrandsWhereThereAreSeveral) {
@@ -210,7 +211,11 @@ TEST_F(BatchWindings, ReportFollowsTheDesignWithItsWindingsExceptInCodePage866) 
   EXPECT_EQ(section[7], "Число витков вторичной обмотки N2=        18");
   // The sample's shell-type is wound thicker than computed, and its windings still fit.
   EXPECT_EQ(section[31], "Толщина намотки build=13.2170000[мм]");
-  EXPECT_EQ(section.back(), "Наружная поверхность surface_built=148.3433174[см2]");
+  EXPECT_EQ(section[33], "Наружная поверхность surface_built=148.3433174[см2]");
+  EXPECT_EQ(section[34], "Напряжение вторичной обмотки на холостом ходу U2_open=12.6905179[В]");
+  // Without a material the sample's steel has no magnetising curve: no I_mu ... I_inrush.
+  EXPECT_EQ(section[37], "Индукция при повышенном напряжении сети b_high= 1.6450131[Тл]");
+  EXPECT_EQ(section.back(), "Внимание! С обмотками из провода заданный перегрев не выдержан.");
 }
 
 // The build's allowances and the thermal law change the windings' figures as they should: a
@@ -236,9 +241,10 @@ TEST_F(BatchWindings, BuildSettingsAndTheSurfaceLawChangeTheWindingsAlone) {
     EXPECT_NEAR(at(wrapped, "build"), at(plain, "build") + 1, 1e-9);
     EXPECT_GT(at(grade2, "d1_overall"), at(plain, "d1_overall"));
     EXPECT_EQ(at(grade2, "t_built"), at(plain, "t_built"));
-    const double losses = at(plain, "pc") + at(plain, "pk_built");
-    EXPECT_NEAR(at(surface, "t_built"), 450 * std::pow(losses / at(plain, "surface_built"), 0.826),
-                1e-9);
+    // The windings' resistance follows their temperature, so the surface law's own losses.
+    const double losses = at(surface, "pc") + at(surface, "pk_built");
+    EXPECT_NEAR(at(surface, "t_built"),
+                450 * std::pow(losses / at(surface, "surface_built"), 0.826), 1e-9);
     EXPECT_EQ(surface[r][FieldIndex("obj")], plain[r][FieldIndex("obj")]);
   }
 }

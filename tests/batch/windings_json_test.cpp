@@ -49,8 +49,11 @@ TEST_F(BatchProgram, JsonWindingFieldsHaveTheirKindsAndNullWhereThereIsNothing) 
     EXPECT_EQ(o["hole_left"].is_number(), r == 2u) << "a toroid's hole, none in a shell";
     EXPECT_EQ(o["fits"], true) << "the sample's windings go into their windows";
   }
-  EXPECT_EQ(value[0]["t_built_met"], true) << "the shell-type stays within 50 degC";
-  EXPECT_EQ(value[2]["t_built_met"], false) << "the toroid, wound, does not";
+  // The shell-type heats to 50.5 degC, just above its 50: its primary carries the load's current
+  // of its 18 secondary turns and the core-loss current besides; the toroid, far above.
+  EXPECT_EQ(value[0]["t_built_met"], false);
+  EXPECT_LT(value[0]["t_built"].get<double>(), 51);
+  EXPECT_GT(value[2]["t_built"].get<double>(), 100);
   EXPECT_EQ(value[1]["stop"], 200);
   EXPECT_EQ(value[1]["U1"], 230) << "the voltages given stay";
   for (const std::string& name : all) {

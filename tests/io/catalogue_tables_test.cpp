@@ -106,6 +106,61 @@ TEST(ShippedTables, HoldTheSeriesTheirHeadersState) {
   const CoreMaterial* m111 = FindMaterial(materials, "M111-30P");
   EXPECT_EQ(m111->P1, 1.11);
   EXPECT_EQ(m111->B1, 1.7);
+  EXPECT_EQ(m400->loss_type, "maximum") << "the grade's P1 is its guaranteed maximum";
+  EXPECT_EQ(FindMaterial(materials, "NO20")->loss_type, "typical");
+  for (const CoreMaterial& m : materials) {
+    EXPECT_EQ(CurveFault(m.curve), "") << m.name << ": every shipped material has its curve";
+  }
+}
+
+// The shipped M400-50A curve at 1.5 T and 50 Hz: the magnetising power per kg of a sine induction
+// of peak B is 4.44 F B H_rms / density = 222 * 1.5 * H_rms/7700 V*A/kg; its curve has H_rms
+// 496.8 A/m there (1250 A/m peak), 21.5 V*A/kg, where the grade's typical data give about 22. The
+// curve also passes EN 10106's least polarisation of the grade: 1.53 T at 2500 A/m, 1.63 T at
+// 5000, 1.73 T at 10000 (H at those inductions no more than those fields).
+TEST(ShippedTables, MagnetisingCurveOfM400MeetsItsGradesFigures) {
+  const auto materials = LoadMaterials({});
+  const CoreMaterial& m = *FindMaterial(materials, "M400-50A");
+  const double Hrms = MagnetisingAmpereTurns(m.curve, 1.5, 1, 0).value;
+  EXPECT_NEAR(4.44 * 50 * 1.5 * Hrms / (m.gc_density * 1000), 21.5, 0.05);
+  EXPECT_NEAR(4.44 * 50 * 1.5 * Hrms / (m.gc_density * 1000), 22, 22 * 0.05);
+  EXPECT_LE(PeakField(m.curve, 1.53).value, 2500);
+  EXPECT_LE(PeakField(m.curve, 1.63).value, 5000);
+  EXPECT_LE(PeakField(m.curve, 1.73).value, 10000);
+}
+
+TEST(MaterialTable, ReadsTheCurveTheLossTypeAndTheBuildingFactor) {
+  TempDir dir;
+  const std::string head = "name,P1,B1,F1,AF,Fn,Fv,GMH,GMK,gc_density,Kc,b_max,";
+  const std::string figures = ",4,1.5,50,2,50,400,1.3,1.6,7.7,0.97,1.5,";
+  WriteFile(dir.Path("m.csv"), head + "loss_type,building_factor,curve\n" + "a" + figures +
+                                   "typical,1.2,  1:100  1.5:1000 \n" + "b" + figures + ",,\n");
+  const auto materials = LoadMaterials({dir.Path("m.csv")});
+  const CoreMaterial& a = *FindMaterial(materials, "a");
+  EXPECT_EQ(a.curve, (MagnetisingCurve{{1, 100}, {1.5, 1000}})) << "blanks around points";
+  EXPECT_EQ(a.loss_type, "typical");
+  EXPECT_EQ(a.building_factor, 1.2);
+  const CoreMaterial& b = *FindMaterial(materials, "b");
+  EXPECT_TRUE(b.curve.empty()) << "an empty cell: no curve, and the material still loads";
+  EXPECT_EQ(b.building_factor, 1);
+
+  const struct {
+    std::string columns, cells, message;
+  } faults[] = {
+      {"curve", "1:100 1.5", "m.csv:2: curve point '1.5' is not B:H"},
+      {"curve", "1:100", "m.csv:2: a magnetising curve has two points or more"},
+      {"loss_type", "guessed", "m.csv:2: loss_type 'guessed' is neither typical nor maximum"},
+      {"building_factor", "0.9", "m.csv:2: building_factor is not from 1 to 3"},
+  };
+  for (const auto& f : faults) {
+    WriteFile(dir.Path("m.csv"), head + f.columns + "\n" + "a" + figures + f.cells + "\n");
+    try {
+      LoadMaterials({dir.Path("m.csv")});
+      ADD_FAILURE() << f.message;
+    } catch (const TableError& e) {
+      EXPECT_NE(e.message.find(f.message), std::string::npos) << e.message;
+    }
+  }
 }
 
 }  // namespace

@@ -37,6 +37,18 @@ Windings Sample() {
   w.fill_built = 0.2875;
   w.wound = {0.491, 0.965, 46, 7, 10, 2, 10.654, 13.4588, 0, true, true};
   w.surface_built = 195.25;
+  w.U2_open = 12.61;
+  w.U2_open_rise = 0.0508;
+  w.I_fe = 0.045;
+  w.I_mu = 0.0762;
+  w.I0 = 0.0885;
+  w.S0 = 20.355;
+  w.I0_share = 0.174;
+  w.b_high = 1.317;
+  w.I0_high = 0.116;
+  w.I_inrush = 22.43;
+  w.I_inrush_share = 31.17;
+  w.magnetised = true;
   w.t_built_met = true;
   w.fits = true;
   w.U2_met = true;
@@ -69,7 +81,7 @@ TEST(WindingReport, WritesOneLabelledQuantityALineInCodePage866) {
       "Потери мощности в обмотках из провода pk_built= 2.7050000[Вт]\r\n"_cp866,
       "Вес обмоток из провода gk_built= 0.1232000[кг]\r\n"_cp866,
       "Перегрев с обмотками из провода t_built=45.5000000[град С]\r\n"_cp866,
-      "КПД с обмотками из провода kpd_built=86.9400000[%]\r\n"_cp866,
+      "КПД с обмотками из провода, отдача/(отдача+потери) kpd_built=86.9400000[%]\r\n"_cp866,
       "Заполнение окна медью fill_built= 0.2875000\r\n"_cp866,
       "Наружный диаметр провода первичной обмотки d1_overall= 0.4910000[мм]\r\n"_cp866,
       "Наружный диаметр провода вторичной обмотки d2_overall= 0.9650000[мм]\r\n"_cp866,
@@ -81,6 +93,17 @@ TEST(WindingReport, WritesOneLabelledQuantityALineInCodePage866) {
       "Допустимая толщина намотки window_build=13.4588000[мм]\r\n"_cp866,
       "Диаметр оставшегося отверстия hole_left= 0.0000000[мм]\r\n"_cp866,
       "Наружная поверхность surface_built=195.2500000[см2]\r\n"_cp866,
+      "Напряжение вторичной обмотки на холостом ходу U2_open=12.6100000[В]\r\n"_cp866,
+      "Превышение напряжения холостого хода над U2 U2_open_rise= 5.0800000[%]\r\n"_cp866,
+      "Ток потерь в магнитопроводе I_fe= 0.0450000[А]\r\n"_cp866,
+      "Намагничивающий ток I_mu= 0.0762000[А]\r\n"_cp866,
+      "Ток холостого хода I0= 0.0885000[А]\r\n"_cp866,
+      "Полная мощность холостого хода S0=20.3550000[В*А]\r\n"_cp866,
+      "Ток холостого хода к току I1 I0_share=17.4000000[%]\r\n"_cp866,
+      "Индукция при повышенном напряжении сети b_high= 1.3170000[Тл]\r\n"_cp866,
+      "Ток холостого хода при повышенном напряжении сети I0_high= 0.1160000[А]\r\n"_cp866,
+      "Первый пик броска тока включения I_inrush=22.4300000[А]\r\n"_cp866,
+      "Пик броска тока к амплитуде тока I1 I_inrush_share=31.1700000\r\n"_cp866,
   };
   std::string expected;
   for (const std::string_view line : kLines) expected += line;
@@ -88,6 +111,18 @@ TEST(WindingReport, WritesOneLabelledQuantityALineInCodePage866) {
   Windings shell = Sample();
   shell.wound.toroid = false;
   EXPECT_EQ(WindingReport(shell).find("hole_left"), std::string::npos) << "a shell's has none";
+  // Without the material's magnetising curve the no-load and inrush figures are left out, and
+  // the report says why; I_fe and b_high need no curve.
+  Windings bare = Sample();
+  bare.magnetised = false;
+  const std::string text = WindingReport(bare);
+  EXPECT_EQ(text.find("I_mu="), std::string::npos);
+  EXPECT_EQ(text.find("I_inrush="), std::string::npos);
+  EXPECT_NE(text.find("I_fe="), std::string::npos);
+  EXPECT_NE(text.find("b_high="), std::string::npos);
+  EXPECT_TRUE(text.ends_with(
+      "Кривая намагничивания материала не задана: ток холостого хода и бросок тока не "
+      "рассчитаны.\r\n"_cp866));
 }
 
 TEST(WindingReport, WarnsOfEachAsBuiltFlagThatFails) {

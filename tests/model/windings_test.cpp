@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "model/evaluate_model.h"
+#include "model/laws.h"
 #include "model/windings.h"
 #include "model/wire_series.h"
 #include "samples/sample_problems.h"
@@ -80,18 +81,25 @@ TEST(Windings, ToroidalModelsLossAndWeightFallShortOfItsWindingsByKoAndMore) {
 }
 
 // Hand-checked, on the worked example of the shell-type model at 230 V : 12 V (s = 0.000271709 m2,
-// b 1.2 T, j 3 A/mm2, 400 Hz, R 1.2):
+// b 1.2 T, j 3 A/mm2, 400 Hz, R 1.2; pc 10.3534814 W, the model's t 68.5261 degC):
 //   e = 4 * 1.11 * 400 * 1.2 * 0.95 * s = 0.550113 V a turn;
-//   N1 = 230/e = 418.10, rounded up to 419 turns; I1 = 100/230 = 0.434783 A, q1 = I1/3 =
+//   N1 = 230/e = 418.10, rounded up to 419 turns; the rated I1 = 100/230 = 0.434783 A, q1 = I1/3 =
 //   0.144928 mm2, d1_bare = 0.429567 mm, so wire 0.45 mm (0.40 mm is too thin);
 //   I2 = 100/12 = 8.33333 A, q2 = I2/(1.26 * 3) = 2.20459 mm2, d2_bare = 1.67540 mm, so wire 1.80
 //   mm; twice the skin depth at 400 Hz is 6.6 mm, so neither wire is stranded; mean turns (primary
-//   of build cok*1.26/2.26 around the leg, secondary outside it) 0.0908672 m and 0.133149 m, R1 =
-//   0.021 * 419 * l1/0.159043 = 5.02719 ohm (the model's 3.14159 for pi in its volumes makes the
-//   last digit); at full load a turn gives (230 - I1 R1)/419 = 0.543709 V, less I2 * 0.021 *
-//   l2/2.54469 = 0.0091466 V in the secondary: 12 V needs 22.45 turns, raised to 23 (U2/e alone
-//   would give 21.81); these give 12.2947 V at full load and 230 * 23/419 = 12.6253 V at no load, a
-//   regulation of 0.0268885;
+//   of build cok*1.26/2.26 around the leg, secondary outside it) 0.0908672 m and 0.133149 m;
+//   the copper at 25 + 72.0869 degC (the overheat it settles at): 1/58 * (1 + 0.00393 * 77.0869)
+//   = 0.0224647 ohm*mm2/m, R1 = 0.0224647 * 419 * l1/0.159043 = 5.37782 ohm, R2 = 23 turns *
+//   0.0224647 * l2/2.54469 = 0.0270354 ohm;
+//   with 23 secondary turns the primary carries 8.33333 * 23/419 = 0.457439 A of load and
+//   pc/|E| of core loss, |E| the greater root of |E|^2 - (230 - R1 * 0.457439)|E| + R1 pc = 0,
+//   227.295 V: I1 = 0.502989 A, J1 = I1/0.159043 = 3.16260 A/mm2, and 227.295 * 23/419 - I2 * R2
+//   = 12.2515 V under load; 22 turns would give 11.7245 V, so 23 is the least;
+//   pk_built = I1^2 R1 + I2^2 R2 = 3.23803 W, and the model's law (pc + pk)/(alpha (sqrt(pc/pk)
+//   Sc + Sk)) gives t_built = 72.0869 degC, the temperature the resistances were taken at;
+//   kpd_built = 12.2515 * 8.33333/(102.096 + 10.3535 + 3.23803) = 0.882515; I_fe = pc/230 =
+//   0.0450151 A; off load |E| = 230 - R1 I_fe, 12.6120 V on the secondary, a regulation of
+//   (12.6120 - 12.2515)/12.2515 = 0.0294241 and U2_open_rise 0.0510007;
 //   the window is cok = am = sqrt(s/1.5) = 13.4588 mm wide and z*am = 26.9176 mm high, 22.9176
 //   usable: 46 turns of 0.491 mm a layer, 10 layers (4.91 + 9 x 0.05 = 5.36 mm); 12 of 1.872 mm,
 //   2 layers (3.794 mm); 1 + 5.36 + 0.2 + 3.794 + 0.3 = 10.654 mm, so the windings fit.
@@ -105,14 +113,20 @@ TEST(Windings, WorkedExampleWindsAsCheckedByHand) {
   EXPECT_EQ(w.N2, 23);
   EXPECT_EQ(w.wire1, (Wire{0.45, 1}));
   EXPECT_EQ(w.wire2, (Wire{1.80, 1}));
-  EXPECT_NEAR(w.R1.value, 5.02719, 1e-5);
-  EXPECT_NEAR(w.U2_load.value, 12.2947, 5e-5);
-  EXPECT_NEAR(w.regulation.value, 0.0268885, 5e-8);
-  EXPECT_NEAR(w.J1.value, 0.434783 / 0.159043, 1e-5) << "I1 over the 0.45 mm wire's section";
-  EXPECT_LT(w.pk_built, e.q.pk) << "wire thicker than computed loses less";
-  EXPECT_GT(w.gk_built, e.q.gk) << "and weighs more";
-  EXPECT_LT(w.t_built, e.q.t) << "so it heats less, by the model's own law";
-  EXPECT_FALSE(w.t_built_met) << "the example's 68.5 degC are still above its t_max of 50";
+  EXPECT_NEAR(w.R1.value, 5.37782, 1e-5);
+  EXPECT_NEAR(w.R2.value, 0.0270354, 1e-7);
+  EXPECT_NEAR(w.I1.value, 0.502989, 1e-6);
+  EXPECT_NEAR(w.J1.value, 3.16260, 1e-5) << "I1 over the 0.45 mm wire's section";
+  EXPECT_NEAR(w.U2_load.value, 12.2515, 5e-5);
+  EXPECT_NEAR(w.pk_built.value, 3.23803, 5e-6);
+  EXPECT_NEAR(w.t_built.value, 72.0869, 5e-5);
+  EXPECT_NEAR(w.kpd_built.value, 0.882515, 1e-6);
+  EXPECT_NEAR(w.I_fe.value, 0.0450151, 1e-7);
+  EXPECT_NEAR(w.U2_open.value, 12.6120, 5e-5);
+  EXPECT_NEAR(w.U2_open_rise.value, 0.0510007, 1e-6);
+  EXPECT_NEAR(w.regulation.value, 0.0294241, 5e-8);
+  EXPECT_GT(w.gk_built, e.q.gk) << "wire thicker than computed weighs more";
+  EXPECT_FALSE(w.t_built_met) << "its 72.1 degC are above its t_max of 50";
   EXPECT_GT(w.fill_built, e.problem.params.Ko) << "its copper fills more than Ko of the window";
   EXPECT_EQ(w.wound.turns_per_layer1, 46);
   EXPECT_EQ(w.wound.layers1, 10);
@@ -121,9 +135,63 @@ TEST(Windings, WorkedExampleWindsAsCheckedByHand) {
   EXPECT_NEAR(w.wound.build.value, 10.654, 1e-9);
   EXPECT_NEAR(w.wound.window_build.value, 13.4588, 5e-5);
   EXPECT_TRUE(w.fits) << "and yet the turns go into the window";
-  EXPECT_TRUE(w.U2_met) << "12.29 V at full load for 12 V";
-  // A secondary of 1 mV: one turn of 0.55 V is the least the winding can have.
-  EXPECT_FALSE(DesignWindings(e.problem, e.v, e.q, 230, 1e-3).U2_met);
+  EXPECT_TRUE(w.U2_met) << "12.25 V at full load for 12 V";
+  EXPECT_FALSE(w.magnetised) << "the sample's steel has no magnetising curve";
+  // A secondary of 1 mV: one turn of 0.55 V is the least the winding can have. (From 230 V the
+  // primary could not even carry the 1e5 A of the secondary's rated current, reflected.)
+  EXPECT_FALSE(DesignWindings(e.problem, e.v, e.q, 1e6, 1e-3).U2_met);
+  EXPECT_EQ(StopCode([&] { DesignWindings(e.problem, e.v, e.q, 230, 1e-3); }), 207);
+}
+
+// What the primary draws in phase with U1 is what the transformer gives and loses: U1 times it is
+// U2_load*I2 + pc + pk_built, with and without a magnetising current (which draws no power), for
+// each core type, conductor and ambient. The worked example gives 115.688 W = 102.096 + 10.3535
+// + 3.23803.
+TEST(Windings, PrimaryDrawsTheOutputAndTheLosses) {
+  const MagnetisingCurve steel = {{0.5, 75}, {1.0, 140}, {1.5, 1250}, {1.9, 27000}};
+  const struct {
+    TransformerType type;
+    Conductor conductor;
+    double ambient;
+    bool curve;
+    const char* reason;
+  } rows[] = {
+      {TransformerType::kShell, Conductor::kCopper, 25, false, "the worked example"},
+      {TransformerType::kShell, Conductor::kCopper, 25, true, "with its magnetising current"},
+      {TransformerType::kShell, Conductor::kAluminium, 40, true, "aluminium at 40 degC"},
+      {TransformerType::kToroidal, Conductor::kCopper, 25, true, "a toroid"},
+  };
+  for (const auto& row : rows) {
+    const Evaluated e = WorkedExampleAt(row.type);
+    WindingOptions options;
+    options.conductor = row.conductor;
+    options.ambient = row.ambient;
+    if (row.curve) options.curve = steel;
+    const Windings w = DesignWindings(e.problem, e.v, e.q, 230, 12, options);
+    const double drawn = 230 * w.I1_in_phase.value;
+    const double given = (w.U2_load * w.I2 + e.q.pc + w.pk_built).value;
+    EXPECT_NEAR(drawn / given, 1, 1e-9) << row.reason;
+    EXPECT_EQ(w.magnetised, row.curve) << row.reason;
+    if (row.curve) {
+      EXPECT_GT(w.I1, w.I1_in_phase) << row.reason;
+    }
+    // The resistances are those of the temperature the windings settle at.
+    const double hot = row.ambient + w.t_built.value;
+    const double rho = row.conductor == Conductor::kCopper ? 1.0 / 58 * (1 + 0.00393 * (hot - 20))
+                                                           : 0.028264 * (1 + 0.00403 * (hot - 20));
+    const double d1 = w.wire1.d.value;
+    const double a1 = std::numbers::pi / 4 * d1 * d1 * w.wire1.strands.value;
+    EXPECT_NEAR(w.R1.value / (rho * w.N1.value * w.l1.value / a1), 1, 1e-8) << row.reason;
+  }
+}
+
+// Copper at 25 degC of ambient and 50 degC of overheat is the models' 0.021 ohm*mm2/m within 1 %;
+// each conductor's figure at 20 degC is its standard's.
+TEST(Windings, ResistivityIsTheConductorsAtItsTemperature) {
+  EXPECT_NEAR(Resistivity(Conductor::kCopper, 75).value / kCopperResistivity, 1, 0.01);
+  EXPECT_NEAR(Resistivity(Conductor::kCopper, 20).value, 1.0 / 58, 1e-12);
+  EXPECT_NEAR(Resistivity(Conductor::kAluminium, 20).value, 0.028264, 1e-12);
+  EXPECT_NEAR(Resistivity(Conductor::kAluminium, 120).value, 0.028264 * 1.403, 1e-12);
 }
 
 // The sample problem's best toroid meets its 50 degC by the model's figures, and misses them by
