@@ -4,7 +4,7 @@ namespace trafo {
 
 void ApplyMaterial(const CoreMaterial& m, Problem& problem) {
   ParameterSet& p = problem.params;
-  p.P1 = m.P1;
+  p.P1 = m.P1 * m.building_factor;
   p.B1 = m.B1;
   p.F1 = m.F1;
   p.AF = m.AF;

@@ -25,7 +25,8 @@ struct CoreMaterial {
   double building_factor = 1;
 };
 
-// The problem with the material's figures in place of its own, and b_hi no higher than b_max.
+// The problem with the material's figures in place of its own, and b_hi no higher than b_max. P1
+// is the core's: the sheet's times the building factor.
 void ApplyMaterial(const CoreMaterial& material, Problem& problem);
 
 }  // namespace trafo

@@ -82,6 +82,7 @@ DesignCase CaseAt(const Plan& plan, long long index) {
   }
   c.voltages = CaseVoltages(o, c.swept);
   c.winding = o.winding;
+  if (o.material) c.material = &*o.material;
   c.requirements = RequirementsAt(o, c.voltages);
   if (!o.cores.empty()) c.cores = &o.cores;
   c.keep = 1 + o.candidates;

@@ -54,6 +54,7 @@ struct DesignCase {
   std::array<bool, kInputCount> known{};  // inputs whose values are known (all, unless unread)
   std::optional<Voltages> voltages;       // given: the design's windings are designed too
   WindingOptions winding;                 // how they are built and heated
+  const CoreMaterial* material = nullptr;  // the run's, whose figures replace the problem's
   // The catalogues' cores the case is designed on (null for a free design), and how many of the
   // best that hold the choice keeps.
   const std::vector<CatalogueCore>* cores = nullptr;

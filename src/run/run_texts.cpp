@@ -97,7 +97,7 @@ constexpr TextSetting kTextSettings[] = {
     {"ambient", "-60..200", "Ambient of the windings as built, °C (25)", ReadAmbient},
     {"supply_tolerance", "0..1", "Mains' upper tolerance, a share of U1 (0.1)",
      ReadSupplyTolerance},
-    {"joint_gap", "interleaved|butt|0..10", "Gap of a stacked core's joints, mm (interleaved)",
+    {"joint_gap", "interleaved, butt or 0..10", "Gap of a stacked core's joints, mm (interleaved)",
      ReadJointGap},
 };
 

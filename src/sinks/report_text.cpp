@@ -8,6 +8,7 @@
 #include "run/design_windings.h"
 #include "run/table_fields.h"
 #include "text/charset.h"
+#include "text/cp866.h"
 #include "text/number_text.h"
 #include "text/text_out.h"
 
@@ -28,6 +29,18 @@ std::string WindingSectionCp866(const Outcome& outcome) {
   return text;
 }
 
+// The material a design was made of: its name, what kind of loss its P1 is, and the building
+// factor its core loss carries.
+std::string MaterialLine(const CoreMaterial& m) {
+  std::string line(Utf8ToCp866("Материал "));
+  line += Utf8ToCp866(m.name);
+  line += ": ";
+  if (m.loss_type == "maximum") line += Utf8ToCp866("P1 - наибольшие потери марки, ");
+  if (m.loss_type == "typical") line += Utf8ToCp866("P1 - типичные потери, ");
+  line += Utf8ToCp866("коэффициент потерь сборки ");
+  return line + FormatFixed(m.building_factor, 0, 2);
+}
+
 }  // namespace
 
 std::string Cp866Report(const Outcome& outcome) {
@@ -43,6 +56,7 @@ std::string LocaleReportCp866(const Outcome& outcome) {
   for (const std::string& line : DesignWarnings(outcome.c.problem, *outcome.design)) {
     text += line + "\r\n";
   }
+  if (outcome.c.material != nullptr) text += MaterialLine(*outcome.c.material) + "\r\n";
   return text + WindingSectionCp866(outcome);
 }
 

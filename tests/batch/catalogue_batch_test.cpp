@@ -166,14 +166,27 @@ TEST_F(BatchCatalogue, MaterialSetsItsFiguresAndSetWins) {
   EXPECT_EQ(rows[0][FieldIndex("Kc")], "0.92");
   EXPECT_EQ(rows[0][FieldIndex("b_hi")], "1.4");  // the data file's 1.5, capped
   EXPECT_EQ(rows[0][FieldIndex("P1")], "14");
+  // The report says which material the design is made of and what its P1 is.
+  const ProgramRun report =
+      Batch({"-t", "shell", "-c", "mass", "--material", "M400-50A", "data.txt"});
+  EXPECT_NE(report.out.find("Материал M400-50A: P1 - наибольшие потери марки, коэффициент потерь "
+                            "сборки 1.00\n"),
+            std::string::npos)
+      << report.out;
 
   WriteFile(dir.Path("mine.csv"),
-            "# my steel\nname,P1,B1,F1,AF,Fn,Fv,GMH,GMK,gc_density,Kc,b_max\n"
-            "M400-50A,3.1,1.5,50,2,50,400,1.3,1.6,7.7,0.96,1.6\n");
+            "# my steel\nname,P1,B1,F1,AF,Fn,Fv,GMH,GMK,gc_density,Kc,b_max,building_factor\n"
+            "M400-50A,3.1,1.5,50,2,50,400,1.3,1.6,7.7,0.96,1.6,\n"
+            "stacked,3.1,1.5,50,2,50,400,1.3,1.6,7.7,0.96,1.6,1.25\n");
   const auto mine = CsvRows({"-t", "shell", "-c", "mass", "--materials", "mine.csv", "--material",
                              "M400-50A", "data.txt"});
   ASSERT_EQ(mine.size(), 1u);
   EXPECT_EQ(mine[0][FieldIndex("P1")], "3.1");
+  // A building factor makes the sheet's 3.1 W/kg the core's 3.875.
+  const auto stacked = CsvRows({"-t", "shell", "-c", "mass", "--materials", "mine.csv",
+                                "--material", "stacked", "data.txt"});
+  ASSERT_EQ(stacked.size(), 1u);
+  EXPECT_EQ(stacked[0][FieldIndex("P1")], "3.875");
   EXPECT_EQ(mine[0][FieldIndex("b_hi")], "1.5");  // b_max 1.6 leaves the data file's 1.5
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "io/catalogue_tables.h"
+#include "model/evaluate_model.h"
+#include "model/laws.h"
 #include "tests/testing/temp_dir.h"
 
 namespace trafo {
@@ -127,6 +129,32 @@ TEST(ShippedTables, MagnetisingCurveOfM400MeetsItsGradesFigures) {
   EXPECT_LE(PeakField(m.curve, 1.53).value, 2500);
   EXPECT_LE(PeakField(m.curve, 1.63).value, 5000);
   EXPECT_LE(PeakField(m.curve, 1.73).value, 10000);
+}
+
+// The loss law of the shipped M400-50A, fitted over 50 Hz to 1 kHz, at 1.0 T: 4 * (1/1.5)^2 =
+// 1.7778 W/kg at 50 Hz; at 400 Hz GM = 1.37 + 0.205 * 350/950 = 1.44553, 8^GM = 20.20, 35.9 W/kg
+// (the typical grade's 36); at 1 kHz GM = 1.575, 20^GM = 111.98, 199.1 W/kg (typical 170, at
+// 1.55 W/kg at 50 Hz: the same ratio within 2.1 %). The building factor multiplies P1.
+TEST(ShippedTables, FittedLossLawOfM400CoversItsRange) {
+  const auto materials = LoadMaterials({});
+  CoreMaterial m = *FindMaterial(materials, "M400-50A");
+  EXPECT_EQ(m.Fn, 50);
+  EXPECT_EQ(m.Fv, 1000);
+  const struct { double F, W_per_kg; } rows[] = {{50, 1.7778}, {400, 35.90}, {1000, 199.1}};
+  for (const auto& row : rows) {
+    Problem problem;
+    problem.box.Hi[0] = 2;
+    problem.params.F = row.F;
+    ApplyMaterial(m, problem);
+    const ParameterSet& p = problem.params;
+    // 1 m3 of core filled to Kc, so the loss per kg is the loss over that mass.
+    const Real perKg = CoreLoss(p, FrequencyLossCoefficient(p), 1.0, 1.0) / CoreMass(p, 1.0);
+    EXPECT_NEAR(perKg.value / row.W_per_kg, 1, 0.002) << row.F;
+  }
+  m.building_factor = 1.2;
+  Problem built;
+  ApplyMaterial(m, built);
+  EXPECT_NEAR(built.params.P1.value, 4.8, 1e-12);
 }
 
 TEST(MaterialTable, ReadsTheCurveTheLossTypeAndTheBuildingFactor) {
