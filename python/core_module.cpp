@@ -187,6 +187,11 @@ py::list MaterialsOfTables(const std::vector<std::string>& files) {
     d["gc_density"] = m.gc_density;
     d["Kc"] = m.Kc;
     d["b_max"] = m.b_max;
+    d["loss_type"] = m.loss_type;
+    d["building_factor"] = m.building_factor;
+    py::list curve;
+    for (const MagnetisingPoint& p : m.curve) curve.append(py::make_tuple(p.B, p.H));
+    d["curve"] = curve;
     list.append(d);
   }
   return list;
@@ -253,6 +258,7 @@ PYBIND11_MODULE(_core, m) {
       .def_readwrite("texts", &RunKeywords::texts)
       .def_readwrite("material", &RunKeywords::material)
       .def_readwrite("material_figures", &RunKeywords::materialFigures)
+      .def_readwrite("material_curve", &RunKeywords::materialCurve)
       .def_readwrite("cores", &RunKeywords::cores)
       .def_readwrite("jobs", &RunKeywords::jobs);
 

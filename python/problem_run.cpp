@@ -132,6 +132,12 @@ CoreMaterial MaterialOf(const std::string& name, const std::map<std::string, dou
   if (const std::optional<MaterialFault> fault = MaterialFaultOf(m)) {
     throw py::value_error("material: " + fault->what);
   }
+  if (const auto factor = figures.find("building_factor"); factor != figures.end()) {
+    if (!(factor->second >= 1 && factor->second <= 3)) {
+      throw py::value_error("material: building_factor is not from 1 to 3");
+    }
+    m.building_factor = factor->second;
+  }
   return m;
 }
 
@@ -152,7 +158,15 @@ std::unique_ptr<ProblemRun> BuildRun(const RunKeywords& k) {
   }
   for (const auto& [input, given] : k.sweeps) r.sweeps.push_back(SweepOf(input, given));
   r.winding = WindingOf(k);
-  if (k.materialFigures) r.material = MaterialOf(k.material, *k.materialFigures);
+  if (k.materialFigures) {
+    r.material = MaterialOf(k.material, *k.materialFigures);
+    for (const auto& [B, H] : k.materialCurve) r.material->curve.push_back({B, H});
+    if (const std::string fault = CurveFault(r.material->curve);
+        !r.material->curve.empty() && !fault.empty()) {
+      throw py::value_error("material['curve']: " + fault);
+    }
+    r.winding.curve = r.material->curve;
+  }
   for (const auto& [name, text] : k.texts) {
     const run::TextSetting* setting = run::FindTextSetting(name);
     if (setting == nullptr) throw py::type_error("unexpected keyword argument '" + name + "'");

@@ -37,6 +37,8 @@ struct RunKeywords {
   // A material by name (of the shipped tables), or by its figures: P1 ... Kc and b_max.
   std::string material;
   std::optional<std::map<std::string, double>> materialFigures;
+  // With the figures: the material's magnetising curve, points (B, H); empty where it has none.
+  std::vector<std::pair<double, double>> materialCurve;
   std::vector<std::string> cores;  // catalogues by name or CSV file
   int jobs = 1;
 };

@@ -137,6 +137,23 @@ def test_a_materials_dict_is_its_figures(data_file):
     assert lossier.P1 == 2 * no20["P1"] and lossier.obj != by_name.obj
 
 
+def test_a_materials_dict_carries_its_curve_and_building_factor(data_file):
+    # The magnetising curve goes with the dict: the same no-load current as by name; without it
+    # the figures of the curve have no value. The building factor multiplies P1.
+    problem = trafo.read_data_file(data_file).replace(F=50, Pg=50)
+    m400 = next(m for m in trafo.materials() if m["name"] == "M400-50A")
+    assert m400["loss_type"] == "maximum" and m400["curve"][0] == (0.5, 75.0)
+    by_name = trafo.design(problem, material="M400-50A", voltages=(230, 12))
+    by_dict = trafo.design(problem, material=m400, voltages=(230, 12))
+    assert by_dict.windings["I_mu"] == by_name.windings["I_mu"] > 0
+    bare = trafo.design(problem, material=dict(m400, curve=[]), voltages=(230, 12))
+    assert bare.windings["I_mu"] is None and bare.windings["I_fe"] > 0
+    stacked = trafo.design(problem, material=dict(m400, building_factor=1.25))
+    assert stacked.P1 == 5.0
+    with pytest.raises(ValueError, match="rise in B and in H"):
+        trafo.design(problem, material=dict(m400, curve=[(1, 100), (0.5, 200)]))
+
+
 def test_pareto_takes_a_material(batch, data_file):
     csv = batch("-t", "shell", "-c", "mass", "--pareto", "pk:4", "--material", "M400-50A", "-f",
                 "csv", data_file)

@@ -26,7 +26,9 @@ def materials(*files):
     """The core materials: those of the users' CSV tables `files` first, then the shipped ones
     (non-oriented steels M270-35A ... M800-50A, grain-oriented M130-30S and M111-30P, NO20 for
     400 Hz, amorphous-Fe, nanocrystalline-Fe, ferrite-MnZn). A list of dicts: name, the loss law
-    P1, B1, F1, AF, Fn, Fv, GMH, GMK, gc_density, Kc, and b_max, the highest working induction.
+    P1, B1, F1, AF, Fn, Fv, GMH, GMK, gc_density, Kc, and b_max, the highest working induction;
+    loss_type ("typical", "maximum" or ""), building_factor (multiplies P1) and curve, the
+    magnetising curve as (B, H) pairs of peak T and peak A/m at 50 Hz (empty: none).
     A faulty table raises ValueError naming its file and line, the column too for a figure
     outside the physics (Kc above 1, an induction above 2.5 T, Fv not above Fn: see
     doc/catalogues.md)."""

@@ -56,8 +56,17 @@ def _set_material(keywords, material):
                          f"trafo.materials() has {' '.join(_MATERIAL_FIGURES)})")
     figures = {figure: checked_value(f"material[{figure!r}]", material[figure])
                for figure in _MATERIAL_FIGURES}
+    if "building_factor" in material:
+        figures["building_factor"] = checked_value("material['building_factor']",
+                                                   material["building_factor"])
+    curve = material.get("curve", [])
+    if not isinstance(curve, (list, tuple)) or not all(
+            isinstance(p, (list, tuple)) and len(p) == 2 for p in curve):
+        raise TypeError("material['curve'] must be a list of (B, H) pairs")
     keywords.material = name
     keywords.material_figures = figures
+    keywords.material_curve = [(checked_value("material['curve'] B", B),
+                                checked_value("material['curve'] H", H)) for B, H in curve]
 
 
 def run_keywords(problems, types, criteria, search="legacy", *, sweeps=(), settings=(),
