@@ -107,6 +107,13 @@ inline constexpr double kMostTurns = 1e7;
 // How far the secondary's voltage at full load may lie from the U2 asked, as a share of U2.
 inline constexpr double kSecondaryTolerance = 0.1;
 
+// Whether the secondary gives at least U2 at full load. Where the primary's drop grows faster than
+// the secondary's turns add (a small transformer wound of wire far too thin) no N2 reaches it;
+// the searches as built take such a point as one that cannot be wound.
+inline bool ReachesU2(const Windings& w) {
+  return !(w.U2_load < w.U2 * (1 - 1e-12));
+}
+
 // The windings of the design at point v of `problem`, whose model quantities (the same type's
 // model at v) are q, for the voltages U1 and U2 (V), built and heated as `options` say. A pure
 // function of its inputs. The checked

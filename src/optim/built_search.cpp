@@ -61,7 +61,7 @@ struct Search {
     EvaluateModel(problem, GM, v, q);
     if (!DescribesTransformer(problem.type, v, q) || !(q.kpd > 0)) return {};
     const Windings w = DesignWindings(problem, v, q, target.U1, target.U2, target.options);
-    if (!(w.kpd_built > 0)) return {};
+    if (!(w.kpd_built > 0) || !ReachesU2(w)) return {};
     Verdict verdict;
     verdict.usable = true;
     verdict.obj = CriterionValue(p, problem.criterion, w.gk_built, q.gc).value;

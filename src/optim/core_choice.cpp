@@ -57,6 +57,8 @@ struct CoreSearch {
       EvaluateModel(t.pinned.problem, GM, t.pinned.point, t.q);
       // The pinned model's window is the core's, so the windings are built into the core.
       t.w = DesignWindings(t.pinned.problem, t.pinned.point, t.q, U1, U2, winding);
+      // Windings whose drops keep the secondary below U2 cannot be wound for it.
+      if (!ReachesU2(t.w)) RaiseStop(kStopInvalidOperation);
       // Kilograms, or cubic centimetres.
       const Real measure =
           CriterionMeasure(problem.params, problem.criterion, t.w.gk_built, t.q.gc);

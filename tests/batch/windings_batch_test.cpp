@@ -407,6 +407,15 @@ TEST_F(BatchProgram, SearchBuiltGivesDesignsThatWindFitAndStayCool) {
   ASSERT_EQ(sweep.size(), 2u);
   for (const auto& row : sweep) EXPECT_EQ(row[FieldIndex("fits")], "true") << row[FieldIndex("F")];
 
+  // A 2 V·A mains transformer: its primary's drop grows faster than the secondary's turns add
+  // wherever the wire is thin, so the built design is one whose secondary still reaches 12 V.
+  const auto tiny =
+      CsvRows({"-f", "csv", "-t", "shell", "-c", "mass", "--search", "built", "--material",
+               "M400-50A", "--set", "Pg=2", "--set", "F=50", "--voltages", "230:12", "data.txt"});
+  ASSERT_EQ(tiny.size(), 1u);
+  EXPECT_GE(std::strtod(tiny[0][FieldIndex("U2_load")].c_str(), nullptr), 12);
+  EXPECT_EQ(tiny[0][FieldIndex("U2_met")], "true");
+
   const ProgramRun bare = Batch({"-t", "shell", "-c", "mass", "--search", "built", "data.txt"});
   EXPECT_EQ(bare.status, 64);
   EXPECT_NE(bare.err.find("--search built designs the transformer as wound and needs --voltages"),
