@@ -15,6 +15,7 @@
 // windings go through its hole of diameter cok.
 #include "model/windings.h"
 
+#include <cmath>
 #include <numbers>
 
 #include "model/laws.h"
@@ -115,6 +116,7 @@ Real ModelOverheat(const Problem& problem, const DesignQuantities& q, Real pk) {
 // its turns (both as phasors against U1), and the secondary's voltage at the rated current.
 struct LoadState {
   Phasor I1, E;
+  Real Emag;  // |E|
   Real U2_load;
 };
 
@@ -126,7 +128,8 @@ struct LoadState {
 // root is the working one. Then U1 times the in-phase part of I1 is
 // U2_load*I2 + pc + I1^2*R1 + I2^2*R2. A primary whose drop leaves no root stops with 207.
 LoadState FullLoad(Real U1, Real N1, Real N2, Real I2, Real R1, Real R2, Real pc, Real I_mu) {
-  const Real K = Sqrt(U1 * U1 - R1 * I_mu * (R1 * I_mu));
+  // Without a magnetising current K is U1 itself.
+  const Real K = I_mu == 0 ? U1 : Sqrt(U1 * U1 - R1 * I_mu * (R1 * I_mu));
   const Real half = (K - R1 * (I2 * N2 / N1)) / 2;
   const Real E = half + Sqrt(half * half - R1 * pc);
   const Real a = I2 * N2 / N1 + pc / E;
@@ -134,6 +137,7 @@ LoadState FullLoad(Real U1, Real N1, Real N2, Real I2, Real R1, Real R2, Real pc
   const Real c = (E + R1 * a) / U1, d = R1 * I_mu / U1;
   LoadState s;
   s.E = {E * c, E * d};
+  s.Emag = E;
   s.I1 = {a * c + I_mu * d, a * d - I_mu * c};
   s.U2_load = E * N2 / N1 - I2 * R2;
   return s;
@@ -228,6 +232,7 @@ Windings DesignWindings(const Problem& problem, DesignVector v, const DesignQuan
   // current following the secondary's turns.
   Real T = options.ambient + q.t;
   if (T > kHottestWinding) T = kHottestWinding;
+  double lastT = 0, lastMiss = 0;  // the pass before: its temperature and hot - T
   Real R2perTurn = 0;
   LoadState load;
   Real builtN2 = 0;
@@ -238,7 +243,7 @@ Windings DesignWindings(const Problem& problem, DesignVector v, const DesignQuan
     R2perTurn = Resistance(rho, 1, w.l2, a2);
     load = FullLoad(U1, w.N1, w.N2, w.I2, w.R1, w.N2 * R2perTurn, q.pc, w.I_mu);
     for (int turns = 0; turns < kMostPasses; ++turns) {
-      const Real perSecondaryTurn = Magnitude(load.E) / w.N1 - w.I2 * R2perTurn;
+      const Real perSecondaryTurn = load.Emag / w.N1 - w.I2 * R2perTurn;
       if (!(perSecondaryTurn > 0)) RaiseStop(kStopInvalidOperation);
       const Real N2 = WindingCount(WholeAtLeast(U2 / perSecondaryTurn));
       if (N2 == w.N2) break;
@@ -266,9 +271,18 @@ Windings DesignWindings(const Problem& problem, DesignVector v, const DesignQuan
                     : ModelOverheat(problem, q, w.pk_built);
     Real hot = options.ambient + w.t_built;
     if (hot > kHottestWinding) hot = kHottestWinding;
-    const bool settled = Abs(hot - T) <= 1e-9 * (1 + Abs(hot));
-    T = hot;
-    if (settled) break;
+    const double miss = (hot - T).value;
+    if (std::fabs(miss) <= 1e-12 * (1 + std::fabs(hot.value))) break;
+    // The secant through this pass and the last finds the temperature in a few passes; where it
+    // leaves the windings' range (a step of N2 between them), the plain step to `hot`.
+    double next = hot.value;
+    if (pass > 0 && miss != lastMiss) {
+      const double secant = T.value - miss * (T.value - lastT) / (miss - lastMiss);
+      if (secant >= options.ambient.value && secant <= kHottestWinding) next = secant;
+    }
+    lastT = T.value;
+    lastMiss = miss;
+    T = next;
   }
   w.U2_load = load.U2_load;
   w.gk_built = CopperMass(p, w.N1, w.l1, a1) + CopperMass(p, w.N2, w.l2, a2);
