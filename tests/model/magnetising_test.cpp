@@ -105,6 +105,14 @@ TEST(Magnetising, AToroidHasNoJointsAndKeepsItsRemanence) {
   const Windings w = DesignWindings(problem, example.v, q, 230, 12, options);
   EXPECT_EQ(DesignWindings(problem, example.v, q, 230, 12, butt).I_mu, w.I_mu);
   EXPECT_GT(w.I_inrush_share, 1);
+  // A core that would saturate only above its swing, 2b + 0.8b from the remanence, draws the
+  // curve's own ampere-turns at the swing, over the ring's mean circle, and no air-core current.
+  WindingOptions soft = options;
+  soft.curve = {{1.0, 100}, {9.0, 900}};
+  const Windings s = DesignWindings(problem, example.v, q, 230, 12, soft);
+  const Real b = s.b_high / 1.1;
+  EXPECT_NEAR((s.I_inrush * s.N1).value, PeakAmpereTurns(soft.curve, 2.8 * b, q.lw, 0).value,
+              1e-9);
 }
 
 }  // namespace
