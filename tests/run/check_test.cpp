@@ -102,6 +102,24 @@ std::vector<CheckCase> CheckCases() {
          r.types = {TransformerType::kToroidal};
        },
        {{Rule::kNoCoreOfType, "toroid"}}},
+      // A figure of the magnetising curve can be required of a material that has one.
+      {"the no-load current required without a curve",
+       [](Run& r) {
+         SetVoltages(r, "voltages", "230:12");
+         Use(r, "thorough");
+         r.requirements.push_back(
+             ReadRequirement("I0_high<=0.1", WoundQuantityTable(230, 12, r.winding), {}));
+       },
+       {{Rule::kNeedsCurve, "I0_high"}}},
+      {"the no-load current required with a curve",
+       [](Run& r) {
+         SetVoltages(r, "voltages", "230:12");
+         Use(r, "thorough");
+         r.winding.curve = {{1, 100}, {1.5, 1000}};
+         r.requirements.push_back(
+             ReadRequirement("I0_high<=0.1", WoundQuantityTable(230, 12, r.winding), {}));
+       },
+       {}},
       {"candidates without cores",
        [](Run& r) { r.candidates = 2; },
        {{Rule::kCandidatesNeedCores, ""}}},
