@@ -1,6 +1,7 @@
 #include "batch/command_line.h"
 
 #include <sched.h>
+#include <algorithm>
 
 #include <charconv>
 #include <cmath>
@@ -169,7 +170,10 @@ void TakeVoltages(const std::string& shown, const std::string& value, TakenOptio
 
 // A setting of the engine's table, --NAME TEXT.
 void TakeTextSetting(const std::string& shown, const std::string& value, TakenOptions& t) {
-  const TextSetting* setting = FindTextSetting(std::string_view(shown).substr(2));
+  // An option's words are joined by '-', the setting's by '_' (--joint-gap, --set joint_gap=).
+  std::string name = shown.substr(2);
+  std::replace(name.begin(), name.end(), '-', '_');
+  const TextSetting* setting = FindTextSetting(name);
   if (setting == nullptr) Fail("unknown option '" + Escaped(shown) + "'");
   setting->read(t.request.run, shown, value);
 }
@@ -293,12 +297,12 @@ constexpr OptionForm kOptions[] = {
     {"ambient", 0, true,
      "      --ambient DEGC             the ambient of the windings as built (default 25)\n",
      TakeTextSetting},
-    {"supply_tolerance", 0, true,
-     "      --supply_tolerance SHARE   the mains' upper tolerance for b_high and I0_high\n"
+    {"supply-tolerance", 0, true,
+     "      --supply-tolerance SHARE   the mains' upper tolerance for b_high and I0_high\n"
      "                                 (default 0.1: U1 + 10 %)\n",
      TakeTextSetting},
-    {"joint_gap", 0, true,
-     "      --joint_gap interleaved|butt|MM  a stacked core's joints as an air gap for I_mu\n"
+    {"joint-gap", 0, true,
+     "      --joint-gap interleaved|butt|MM  a stacked core's joints as an air gap for I_mu\n"
      "                                 (interleaved 0.02 mm, default; butt 0.1 mm)\n",
      TakeTextSetting},
     {"search", 0, true,

@@ -2,6 +2,7 @@
 // table of options holds them, so an option added, renamed or dropped shows here until its
 // documents follow.
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <set>
 #include <sstream>
@@ -166,7 +167,9 @@ TEST(CommandLineOptionsTest, EverySettingOfTheEngineIsAnOption) {
     const std::string name(setting.name);
     bool offered = false;
     for (const OptionForm& option : OptionTable()) {
-      offered = offered || (option.longName == setting.name && option.takesValue);
+      std::string optionName(option.longName);
+      std::replace(optionName.begin(), optionName.end(), '-', '_');
+      offered = offered || (optionName == setting.name && option.takesValue);
     }
     EXPECT_TRUE(offered) << name;
   }
@@ -193,7 +196,7 @@ TEST(CommandLineOptionsTest, WindingSettingsReadAsOptionsAndThroughSet) {
   EXPECT_EQ(set.ambient, 40);
   EXPECT_EQ(set.supply_tolerance, 0.15);
   EXPECT_EQ(set.joint_gap, kButtJointGap);
-  const WindingOptions options = parse({"--conductor", "copper", "--joint_gap", "0.05"});
+  const WindingOptions options = parse({"--conductor", "copper", "--joint-gap", "0.05"});
   EXPECT_EQ(options.conductor, Conductor::kCopper);
   EXPECT_EQ(options.joint_gap, 0.05);
   EXPECT_EQ(parse({}).joint_gap, kInterleavedJointGap);
@@ -204,8 +207,8 @@ TEST(CommandLineOptionsTest, WindingSettingsReadAsOptionsAndThroughSet) {
   } faults[] = {
       {{"--set", "conductor=silver"}, "unknown conductor 'silver' (known: copper, aluminium)"},
       {{"--ambient", "hot"}, "'hot' is not a number"},
-      {{"--supply_tolerance", "2"}, "is not a share of U1 from 0 to 1"},
-      {{"--joint_gap", "-1"}, "interleaved, butt or a gap from 0 to 10 mm"},
+      {{"--supply-tolerance", "2"}, "is not a share of U1 from 0 to 1"},
+      {{"--joint-gap", "-1"}, "interleaved, butt or a gap from 0 to 10 mm"},
   };
   for (const auto& fault : faults) {
     try {
