@@ -16,7 +16,7 @@ from conftest import Server
 
 webdriver = pytest.importorskip("selenium.webdriver", reason="Selenium (python3-selenium) is not installed")
 from selenium.webdriver.common.by import By  # noqa: E402
-from selenium.webdriver.support.expected_conditions import staleness_of  # noqa: E402
+from selenium.common.exceptions import StaleElementReferenceException, WebDriverException  # noqa: E402
 from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
 
 import chromium_session  # noqa: E402
@@ -72,10 +72,28 @@ def type_into(browser, name, text):
     field.send_keys(text)
 
 
+def replaced(old):
+    """Whether the page of the element `old` has been replaced. Chromium answers for a node of a
+    document being torn down either "stale element reference" or, in the moment of the swap, an
+    inspector error ("Node with given id does not belong to the document"), which Selenium's
+    staleness_of takes for a failure; both mean the answer's page is on its way."""
+    def gone(_):
+        try:
+            old.is_enabled()
+            return False
+        except StaleElementReferenceException:
+            return True
+        except WebDriverException as e:
+            if "does not belong to the document" in (e.msg or ""):
+                return True
+            raise
+    return gone
+
+
 def press(browser, action):
     old = browser.find_element(By.TAG_NAME, "html")
     browser.find_element(By.ID, f"action_{action}").click()
-    WebDriverWait(browser, 120).until(staleness_of(old))  # the answer's page has replaced it
+    WebDriverWait(browser, 120).until(replaced(old))  # the answer's page has replaced it
     WebDriverWait(browser, 120).until(lambda b: b.find_elements(By.ID, "results"))
 
 
