@@ -234,8 +234,23 @@ void TakePlotY(const std::string&, const std::string& value, TakenOptions& t) {
   t.request.chart.plotted = SplitCommas(value);
 }
 
-void TakePlotLog(const std::string&, const std::string&, TakenOptions& t) {
-  t.request.chart.log = true;
+// --plot-log alone makes the left axis logarithmic, as it always has; --plot-log x, y or xy
+// names the axes.
+void TakePlotLog(const std::string& shown, const std::string& value, TakenOptions& t) {
+  if (value.empty() || value == "y") {
+    t.request.chart.logY = true;
+  } else if (value == "x") {
+    t.request.chart.logX = true;
+  } else if (value == "xy") {
+    t.request.chart.logX = t.request.chart.logY = true;
+  } else {
+    Fail(shown + ": '" + Escaped(value) + "' is not x, y or xy");
+  }
+}
+
+// The word after --plot-log is its value only where it names the axes.
+bool NamesLogAxes(std::string_view word) {
+  return word == "x" || word == "y" || word == "xy";
 }
 
 void TakeJobs(const std::string& shown, const std::string& value, TakenOptions& t) {
@@ -347,8 +362,11 @@ constexpr OptionForm kOptions[] = {
      "      --plot-y NAME[,NAME]       the chart's quantities instead: any numeric field, the\n"
      "                                 first on the left axis, the second on the right\n",
      TakePlotY},
-    {"plot-log", 0, false, "      --plot-log                 a logarithmic left axis\n",
-     TakePlotLog},
+    {"plot-log", 0, false,
+     "      --plot-log [x|y|xy]        logarithmic axes: the one across (x), the left one (y,\n"
+     "                                 the default) or both; a data file named x, y or xy\n"
+     "                                 after it is written ./x\n",
+     TakePlotLog, nullptr, NamesLogAxes},
     {"jobs", 'j', true,
      "  -j, --jobs N                   designs computed at once (default: the processors)\n",
      TakeJobs},
@@ -397,7 +415,8 @@ void TakeArgument(const std::vector<std::string>& args, std::size_t& k, bool& op
     given.shown = "--" + std::string(name);
     if (given.form == nullptr) Fail("unknown option '" + Escaped(given.shown) + "'");
     if (equals != std::string::npos) {
-      if (!given.form->takesValue) Fail(given.shown + " takes no value");
+      if (!given.form->takesValue && given.form->optionalValue == nullptr)
+        Fail(given.shown + " takes no value");
       attached = arg.substr(equals + 1);
     }
   } else {
@@ -411,7 +430,13 @@ void TakeArgument(const std::vector<std::string>& args, std::size_t& k, bool& op
       attached = arg.substr(2);
     }
   }
-  if (given.form->takesValue) {
+  if (given.form->optionalValue != nullptr) {
+    if (attached) {
+      given.value = *attached;
+    } else if (k + 1 < args.size() && given.form->optionalValue(args[k + 1])) {
+      given.value = args[++k];
+    }
+  } else if (given.form->takesValue) {
     if (attached) {
       given.value = *attached;
     } else if (k + 1 < args.size()) {
@@ -461,7 +486,7 @@ void CrossCheck(TakenOptions& t) {
   if (!r.plot.empty()) {
     if (const std::optional<RunError> error = CheckChart(r.run)) Fail(RuleMessage(*error));
     if (r.plot == r.output) Fail("--plot and --output name the same file");
-  } else if (!r.chart.plotted.empty() || r.chart.log) {
+  } else if (!r.chart.plotted.empty() || r.chart.logY || r.chart.logX) {
     Fail(std::string(r.chart.plotted.empty() ? "--plot-log" : "--plot-y") +
          " needs --plot FILE.svg");
   }

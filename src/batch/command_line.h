@@ -55,6 +55,9 @@ struct OptionForm {
   // Takes the value into the options; `shown` is the option as the user wrote it (--name, -x).
   void (*apply)(const std::string& shown, const std::string& value, TakenOptions& taken);
   std::string (*helpTail)() = nullptr;  // help lines made from other tables, if any
+  // An option whose value may be left out (takesValue false): the value given after "=", or the
+  // next argument where this says it is one.
+  bool (*optionalValue)(std::string_view next) = nullptr;
 };
 
 // Every option, in the order of --help.

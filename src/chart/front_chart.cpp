@@ -25,7 +25,8 @@ std::vector<LegendEntry> LegendOf(const FrontChart& chart, const ChartPanel& pan
   if (overheated) entries.push_back({LegendEntry::Mark::kOverheated, "", chart.overheatLabel});
   for (const FrontLine* l : lines) {
     const std::string colour = ChartColour(l->colour);
-    entries.push_back({LegendEntry::Mark::kLine, colour, l->label + chart.lineSuffix});
+    entries.push_back({l->joined ? LegendEntry::Mark::kLine : LegendEntry::Mark::kPoint, colour,
+                       l->label + chart.lineSuffix});
     if (panel.right) {
       entries.push_back(
           {LegendEntry::Mark::kDashedLine, colour, l->label + " " + panel.right->symbol});
@@ -45,13 +46,13 @@ void Draw(std::string& svg, const PlotFrame& f, const FrontLine& l, const Quanti
   const std::string colour = ChartColour(l.colour);
   std::vector<FrontMark> points;
   for (const FrontMark& p : l.points) {
-    if (OnAxis(axis, right ? p.right : p.y)) points.push_back(p);
+    if (f.OnX(p.x) && OnAxis(axis, right ? p.right : p.y)) points.push_back(p);
   }
   std::stable_sort(points.begin(), points.end(),
                    [](const FrontMark& a, const FrontMark& b) { return a.x < b.x; });
   const auto value = [&](const FrontMark& p) { return right ? p.right : p.y; };
   const auto y = [&](const FrontMark& p) { return right ? f.YRight(value(p)) : f.YLeft(value(p)); };
-  if (points.size() >= 2) {
+  if (l.joined && points.size() >= 2) {
     std::string run;
     for (const FrontMark& p : points) {
       // In steps: g++ 12 at -O3 warns falsely (-Wrestrict) of "" + std::string.
@@ -64,7 +65,12 @@ void Draw(std::string& svg, const PlotFrame& f, const FrontLine& l, const Quanti
            (right ? " stroke-dasharray=\"6 3\"" : "") + " points=\"" + run + "\"/>\n";
   }
   for (const FrontMark& p : points) {
-    const std::string tip = Tip(l.label, p.x, value(p));
+    const std::string tip =
+        Tip(p.name.empty() ? l.label : p.name + " (" + l.label + ")", p.x, value(p));
+    if (p.labelled && !right) {
+      Text(svg, f.X(p.x) + 7, y(p) - 7, "start", p.name,
+           " class=\"point-name\" font-size=\"12\" fill=\"" + colour + "\"");
+    }
     if (right) {
       svg += "<rect class=\"" + axis.markClass + (p.overheated ? " overheated" : "") + "\" x=\"" +
              SvgNumber(f.X(p.x) - 3) + "\" y=\"" + SvgNumber(y(p) - 3) +
@@ -80,7 +86,7 @@ void Draw(std::string& svg, const PlotFrame& f, const FrontLine& l, const Quanti
              "\" r=\"3.5\" fill=\"" + colour + "\">" + tip + "</circle>\n";
     }
   }
-  if (!right && l.legacy && OnAxis(axis, l.legacy->y)) {
+  if (!right && l.legacy && f.OnX(l.legacy->x) && OnAxis(axis, l.legacy->y)) {
     svg += "<polygon class=\"legacy\" " + Diamond(f.X(l.legacy->x), f.YLeft(l.legacy->y), colour) +
            ">" + Tip(l.label + " legacy design", l.legacy->x, l.legacy->y) + "</polygon>\n";
   }
@@ -91,10 +97,15 @@ double Panel(std::string& svg, double top, const FrontChart& chart, const ChartP
   ValueRange xr, yr, rr;
   bool overheated = false;
   int offAxis = 0;
+  int offX = 0;  // points at or below 0 on a logarithmic axis across
   for (const FrontLine& l : chart.lines) {
     if (l.criterion != panel.criterion) continue;
     lines.push_back(&l);
     for (const FrontMark& p : l.points) {
+      if (!OnAxis(chart.x, p.x)) {
+        ++offX;
+        continue;
+      }
       xr.Add(p.x);
       overheated = overheated || p.overheated;
       if (OnAxis(panel.left, p.y)) {
@@ -104,7 +115,7 @@ double Panel(std::string& svg, double top, const FrontChart& chart, const ChartP
       }
       if (panel.right && OnAxis(*panel.right, p.right)) rr.Add(p.right);
     }
-    if (l.legacy) {
+    if (l.legacy && OnAxis(chart.x, l.legacy->x)) {
       xr.Add(l.legacy->x);
       if (OnAxis(panel.left, l.legacy->y)) yr.Add(l.legacy->y);
     }
@@ -114,6 +125,7 @@ double Panel(std::string& svg, double top, const FrontChart& chart, const ChartP
   f.top = top + kLegendRow * rows + 10;
   f.height = kPlotHeight;
   f.x = xr.any ? NiceScale(xr.min, xr.max, 8) : NiceScale(0, 1);
+  if (chart.x.log) f.x = AxisScale(chart.x, xr, 8, true);
   f.left = AxisScale(panel.left, yr);
   if (panel.right) {
     f.hasRight = true;
@@ -129,14 +141,25 @@ double Panel(std::string& svg, double top, const FrontChart& chart, const ChartP
     Draw(svg, f, *l, panel.left, false);
     if (panel.right) Draw(svg, f, *l, *panel.right, true);
   }
-  if (offAxis == 0) return f.Bottom() + 60;
-  const std::string why =
-      panel.left.log ? " ≤ 0, left off the logarithmic axis" : " without a value";
-  Text(svg, kLeft, f.Bottom() + 62, "start",
-       std::to_string(offAxis) + (offAxis == 1 ? " point" : " points") + " with " +
-           panel.left.symbol + why,
-       " class=\"note\" font-size=\"11\" fill=\"#444444\"");
-  return f.Bottom() + 90;
+  if (offAxis == 0 && offX == 0) return f.Bottom() + 60;
+  double y = f.Bottom() + 62;
+  if (offAxis > 0) {
+    const std::string why =
+        panel.left.log ? " ≤ 0, left off the logarithmic axis" : " without a value";
+    Text(svg, kLeft, y, "start",
+         std::to_string(offAxis) + (offAxis == 1 ? " point" : " points") + " with " +
+             panel.left.symbol + why,
+         " class=\"note\" font-size=\"11\" fill=\"#444444\"");
+    y += 16;
+  }
+  if (offX > 0) {
+    Text(svg, kLeft, y, "start",
+         std::to_string(offX) + (offX == 1 ? " point" : " points") + " with " + chart.x.symbol +
+             " ≤ 0, left off the logarithmic axis across",
+         " class=\"note\" font-size=\"11\" fill=\"#444444\"");
+    y += 16;
+  }
+  return y + 12;
 }
 
 }  // namespace

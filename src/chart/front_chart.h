@@ -18,6 +18,8 @@ struct FrontMark {
   double y = 0;  // the left axis's quantity (by default the criterion); NaN: none
   double right = std::numeric_limits<double>::quiet_NaN();  // the right axis's, where there is one
   bool overheated = false;  // t_built, as wound, exceeds t_max: a hollow red mark
+  std::string name;         // the point's own name (a catalogue core's), in its tooltip
+  bool labelled = false;    // the name written beside the point
 };
 
 // The front of one data file, type and criterion.
@@ -27,6 +29,7 @@ struct FrontLine {
   Criterion criterion = Criterion::kMass;
   std::vector<FrontMark> points;    // the front's designs
   std::optional<FrontMark> legacy;  // the legacy design of the same problem
+  bool joined = true;  // a line through the points; false: each point stands alone (cores)
 };
 
 struct FrontChart {
@@ -42,7 +45,8 @@ struct FrontChart {
 // The chart as an SVG document: one panel per criterion, each front a line with circles (and a
 // dashed one with squares for a right axis), each legacy design a hollow diamond in its front's
 // colour. A point without a place on the left axis (no value, or none above 0 on a logarithmic
-// one) is left off and counted in a note under the panel.
+// one) is left off and counted in a note under the panel, as one at or below 0 on a logarithmic
+// axis across. A named point's tooltip names it, a labelled one has its name beside it.
 std::string SvgFrontChart(const FrontChart& chart);
 
 }  // namespace trafo::chart

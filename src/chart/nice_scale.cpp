@@ -112,7 +112,7 @@ std::vector<double> MinorTickValues(const Scale& s) {
 std::vector<double> TickValues(const Scale& s) {
   if (s.log) {
     const double decades = std::log10(s.hi / s.lo);
-    if (decades > 2 + 1e-9) {
+    if (decades > s.decadesOf125 + 1e-9) {
       // At most about eight labels: every n-th power of ten.
       const int every = static_cast<int>(std::ceil(decades / 8));
       std::vector<double> values;

@@ -21,6 +21,9 @@ struct Scale {
   double step = 0.2;
   int exponent = 0;  // tick labels show value / 10^exponent (a multiple of 3, or 0)
   bool log = false;  // logarithmic: lo > 0, and step is unused
+  // Logarithmic: the most decades over which 1, 2 and 5 times each power are all labelled (an
+  // axis across the page has room for three, one up the page for two).
+  int decadesOf125 = 2;
 };
 
 // A scale over [min, max] with about `ticks` ticks; a single value gets a small span around it.
@@ -31,8 +34,8 @@ Scale NiceScale(double min, double max, int ticks = 6);
 Scale LogScale(double min, double max);
 
 // The labelled tick values lo, lo+step, ..., hi. Logarithmic: each power of ten and the ends (over
-// more than eight decades every second power or fewer, without the ends); over two decades or
-// less 1, 2 and 5 times each power, or every whole multiple where that leaves fewer than four, or
+// more than eight decades every second power or fewer, without the ends); over decadesOf125
+// decades or less 1, 2 and 5 times each power, or every whole multiple where that leaves fewer than four, or
 // within about a decade a linear scale's round values.
 std::vector<double> TickValues(const Scale& scale);
 

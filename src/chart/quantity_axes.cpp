@@ -112,10 +112,11 @@ bool OnAxis(const QuantityAxis& axis, double value) {
   return std::isfinite(value) && (!axis.log || value > 0);
 }
 
-Scale AxisScale(const QuantityAxis& axis, const ValueRange& range, int ticks) {
+Scale AxisScale(const QuantityAxis& axis, const ValueRange& range, int ticks, bool across) {
   Scale s;
   if (axis.log) {
     s = range.any ? LogScale(range.min, range.max) : LogScale(1, 10);
+    if (across) s.decadesOf125 = 3;
   } else if (axis.efficiency) {
     s = range.any ? PercentScale(range.min, range.max) : PercentScale(0, 100);
   } else {

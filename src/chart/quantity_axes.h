@@ -39,7 +39,9 @@ bool OnAxis(const QuantityAxis& axis, double value);
 
 // The scale of an axis over the values of `range` (those OnAxis): logarithmic, an efficiency's
 // within 0...100 % in plain numbers, or linear; with the axis's fixed power of ten, if any.
-Scale AxisScale(const QuantityAxis& axis, const ValueRange& range, int ticks = 6);
+// `across`: the axis runs across the page, with room for more labels.
+Scale AxisScale(const QuantityAxis& axis, const ValueRange& range, int ticks = 6,
+                bool across = false);
 
 // The axis's label with the power of ten and the unit of its scale: "Overheat t, °C".
 std::string AxisTitle(const QuantityAxis& axis, const Scale& scale);

@@ -82,6 +82,11 @@ int Legend(std::string* svg, double top, const std::vector<LegendEntry>& entries
                   " a 4 4 0 1 0 8 0 a 4 4 0 1 0 -8 0\" fill=\"white\" stroke=\"" + kOverheated +
                   "\" stroke-width=\"2\"/>\n";
           break;
+        case LegendEntry::Mark::kPoint:
+          // A path, not a circle: the circles are the designs.
+          *svg += "<path d=\"M " + SvgNumber(x + 8.5) + " " + SvgNumber(y - 4) +
+                  " a 3.5 3.5 0 1 0 7 0 a 3.5 3.5 0 1 0 -7 0\" fill=\"" + e.colour + "\"/>\n";
+          break;
         case LegendEntry::Mark::kDiamond:
           *svg += "<polygon " + Diamond(x + 12, y - 4, e.colour) + "/>\n";
           break;
@@ -120,6 +125,9 @@ void DrawFrame(std::string& svg, const PlotFrame& f, const std::string& leftLabe
       svg += Line(kRight, y, kRight + 5, y, "#444444") + "/>\n";
       Text(svg, kRight + 8, y + 4, "start", TickLabel(f.right, v));
     }
+  }
+  for (const double v : MinorTickValues(f.x)) {
+    svg += Line(f.X(v), f.top, f.X(v), bottom + 3, "#f0f0f0") + "/>\n";
   }
   for (const double v : TickValues(f.x)) {
     const double x = f.X(v);

@@ -2,6 +2,7 @@
 // its title, the legend, and a panel's frame (grid, ticks, box and axis labels).
 #pragma once
 
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,7 +40,7 @@ std::string SvgDocument(const std::string& title, const std::string& subtitle,
 
 // One entry of a legend: its sample mark and its label.
 struct LegendEntry {
-  enum class Mark { kLine, kDashedLine, kDiamond, kOverheated };
+  enum class Mark { kLine, kDashedLine, kDiamond, kOverheated, kPoint };
   Mark mark = Mark::kLine;
   std::string colour;  // of a line or diamond
   std::string label;
@@ -62,6 +63,8 @@ struct PlotFrame {
 
   double Bottom() const { return top + height; }
   double X(double v) const { return kLeft + ScaleFraction(x, v) * (kRight - kLeft); }
+  // Whether a value across has a place: above 0 on a logarithmic scale.
+  bool OnX(double v) const { return std::isfinite(v) && (!x.log || v > 0); }
   double YLeft(double v) const { return Bottom() - ScaleFraction(left, v) * height; }
   double YRight(double v) const { return Bottom() - ScaleFraction(right, v) * height; }
 };

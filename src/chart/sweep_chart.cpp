@@ -45,7 +45,8 @@ void Lines(std::string& svg, const PlotFrame& f, const ChartSeries& s, const Qua
   };
   // A negative efficiency lies below the axis: marked on its edge, not joined to the line.
   const auto onLine = [&](const ChartPoint& p) {
-    return p.finished && OnAxis(axis, value(p)) && !(axis.efficiency && value(p) < 0);
+    return p.finished && f.OnX(p.x) && OnAxis(axis, value(p)) &&
+           !(axis.efficiency && value(p) < 0);
   };
   // A stopped design ends one line and the next finished one starts another.
   std::string run;
@@ -69,7 +70,7 @@ void Lines(std::string& svg, const PlotFrame& f, const ChartSeries& s, const Qua
   }
   endRun();
   for (const ChartPoint& p : points) {
-    if (!p.finished || !OnAxis(axis, value(p))) continue;
+    if (!p.finished || !f.OnX(p.x) || !OnAxis(axis, value(p))) continue;
     const double px = f.X(p.x), py = y(p);
     char shown[64];
     std::snprintf(shown, sizeof shown, "%.6g", value(p));
@@ -201,10 +202,22 @@ void AddChartPoint(ChartSeries& series, const ChartPoint& point, double xLo, dou
 
 std::string SvgChart(const Chart& chart) {
   ValueRange xr;
+  long long offAxis = 0;
   for (const ChartSeries& s : chart.series) {
-    for (const ChartPoint& p : s.points) xr.Add(p.x);
+    for (const ChartPoint& p : s.points) {
+      if (chart.xLog && !(p.x > 0)) {
+        ++offAxis;
+        continue;
+      }
+      xr.Add(p.x);
+    }
   }
-  const Scale xs = xr.any ? NiceScale(xr.min, xr.max, 8) : NiceScale(0, 1);
+  Scale xs = xr.any ? NiceScale(xr.min, xr.max, 8) : NiceScale(0, 1);
+  if (chart.xLog) {
+    QuantityAxis across;
+    across.log = true;
+    xs = AxisScale(across, xr, 8, true);
+  }
 
   std::string body;
   double top = 48;
@@ -218,6 +231,11 @@ std::string SvgChart(const Chart& chart) {
   if (designs > shown) {
     merged = std::to_string(designs) + " designs merged into " + std::to_string(shown) +
              " points: the least and greatest values of each pixel column";
+  }
+  if (offAxis > 0) {
+    if (!merged.empty()) merged += "; ";
+    merged += std::to_string(offAxis) + (offAxis == 1 ? " design" : " designs") + " with " +
+              chart.xName + " ≤ 0 left off the logarithmic axis";
   }
   return SvgDocument(chart.title, merged, body, top);
 }

@@ -36,6 +36,7 @@ struct Chart {
   std::vector<ChartPanel> panels;  // one per criterion, in this order
   std::vector<ChartSeries> series;
   double xLo = 0, xHi = 0;                      // the swept values lie in here
+  bool xLog = false;  // a logarithmic axis across: designs at swept values <= 0 are left off
   std::string overheatLabel = "exceeds t_max";  // the legend's words for the red outline
 };
 
@@ -55,7 +56,8 @@ void AddChartPoint(ChartSeries& series, const ChartPoint& point, double xLo, dou
 // one circle, hollow and red-outlined (with its square) when it exceeds t_max; an efficiency
 // stays within 0...100 %, a negative one a triangle on the bottom edge. Notes under each panel say
 // where a line has no design and why, where a value is missing or not on a logarithmic axis, and
-// where the efficiency is negative; a note under the title says when designs were merged.
+// where the efficiency is negative; a note under the title says when designs were merged, and
+// how many designs a logarithmic axis across leaves off.
 std::string SvgChart(const Chart& chart);
 
 }  // namespace trafo::chart

@@ -80,7 +80,7 @@ std::vector<chart::ChartPanel> ChartPanels(const ChartRequest& request, const Ru
     chart::ChartPanel panel;
     panel.criterion = c;
     panel.left = AxisOf(names[0], c);
-    panel.left.log = request.log;
+    panel.left.log = request.logY;
     if (names.size() > 1) {
       panel.right = AxisOf(names[1], c);
       // The sweep's chart has always called its right axis so.
@@ -184,6 +184,7 @@ chart::Chart SweepChartFrame(const ChartRequest& request, const Plan& plan) {
     chart.xHi = std::max(chart.xHi, x);
   }
   chart.title = DataFileNames(plan) + ": " + PlottedText(request, o) + " against " + chart.xName;
+  chart.xLog = request.logX;
   chart.series = Lines<chart::ChartSeries>(plan);
   return chart;
 }
@@ -193,6 +194,7 @@ chart::FrontChart FrontChartFrame(const ChartRequest& request, const Plan& plan)
   const Run& o = *plan.run;
   chart::FrontChart chart;
   chart.x = chart::QuantityAxisOf(o.front->quantity.name, o.criteria[0]);
+  chart.x.log = request.logX;
   chart.panels = ChartPanels(request, o);
   const std::string front = "trade-off front of the criterion and " + o.front->quantity.name;
   chart.title = DataFileNames(plan) + ": " +
@@ -203,16 +205,21 @@ chart::FrontChart FrontChartFrame(const ChartRequest& request, const Plan& plan)
   return chart;
 }
 
-// Each core designed, its criterion as built against its own part of the criterion: those that
-// hold on one line, those that do not as hollow red marks on another.
-chart::FrontChart CoreChart(const run::DesignCase& c, const CoreChoice& choice) {
+// Each core designed, its criterion as built (or the quantities the request plots) against its
+// own part of the criterion: those that hold as points of one colour, those that do not as hollow
+// red marks of another, each named by its core and never joined to another core; the cores of
+// the rows (the choice and its candidates) have their names beside them.
+chart::FrontChart CoreChart(const ChartRequest& request, const Run& run, const run::DesignCase& c,
+                            const std::shared_ptr<const CoreChoice>& choice) {
   const bool mass = c.problem.criterion == Criterion::kMass;
   chart::FrontChart fig;
   run::CaseParts parts;
   parts.file = &c.data->name;
   parts.type = c.problem.type;
   fig.title = run::CaseName(parts, {run::FileForm::kEscaped, ": ", ", "}) +
-              " transformers on catalogue cores, " + (mass ? "mass" : "volume") + " as built";
+              " transformers on catalogue cores, " +
+              (request.plotted.empty() ? std::string(mass ? "mass" : "volume") + " as built"
+                                       : PlottedText(request, run) + " as built");
   const auto axis = [](std::string name, std::string symbol, std::string label, std::string unit) {
     chart::QuantityAxis a;
     a.name = std::move(name);
@@ -223,11 +230,17 @@ chart::FrontChart CoreChart(const run::DesignCase& c, const CoreChoice& choice) 
   };
   fig.x = axis("core_size", "core", mass ? "The core's own mass" : "The core's iron volume",
                mass ? "kg" : "cm³");
+  fig.x.log = request.logX;
   chart::ChartPanel panel;
   panel.criterion = c.problem.criterion;
-  panel.left = axis("mass_built", mass ? "mass as built" : "volume as built",
-                    mass ? "Mass as built, core and copper" : "Volume as built, core and copper",
-                    mass ? "kg" : "cm³");
+  if (request.plotted.empty()) {
+    panel.left = axis("mass_built", mass ? "mass as built" : "volume as built",
+                      mass ? "Mass as built, core and copper" : "Volume as built, core and copper",
+                      mass ? "kg" : "cm³");
+  } else {
+    panel = ChartPanels(request, run).front();
+  }
+  panel.left.log = request.logY;
   fig.panels.push_back(panel);
   fig.overheatLabel = "the core does not hold";
   fig.lineSuffix = "";
@@ -235,11 +248,26 @@ chart::FrontChart CoreChart(const run::DesignCase& c, const CoreChoice& choice) 
   holding.label = "cores that hold";
   failing.label = "cores that do not hold";
   failing.colour = 1;
+  holding.joined = failing.joined = false;
   holding.criterion = failing.criterion = c.problem.criterion;
-  for (std::size_t k = 0; k < choice.designed; ++k) {
-    const CoreDesign& d = choice.cores[k];
+  const std::size_t rows = std::min(choice->ranking.size(), static_cast<std::size_t>(c.keep));
+  for (std::size_t k = 0; k < choice->designed; ++k) {
+    const CoreDesign& d = choice->cores[k];
     if (!d.designed) continue;
-    (d.holds ? holding : failing).points.push_back({d.size, d.score, std::nan(""), !d.holds});
+    chart::FrontMark mark;
+    mark.x = d.size;
+    mark.y = d.score;
+    mark.overheated = !d.holds;
+    if (!request.plotted.empty()) {
+      const PlotValues values =
+          PlotValuesOf(request, run, run::RowOnCore(c, choice, static_cast<int>(k)));
+      mark.y = values.left;
+      mark.right = values.right;
+    }
+    mark.name = d.core->name;
+    mark.labelled = std::find(choice->ranking.begin(), choice->ranking.begin() + rows,
+                              static_cast<int>(k)) != choice->ranking.begin() + rows;
+    (d.holds ? holding : failing).points.push_back(std::move(mark));
   }
   fig.lines = {holding, failing};
   return fig;
@@ -310,8 +338,12 @@ void ChartSink::Take(const run::CaseResult& result) {
         if (!row.design) continue;
         const double factor = chart::QuantityAxisOf(quantity.name, row.c.problem.criterion).factor;
         const PlotValues values = PlotValuesOf(request_, *run_, row);
-        line.points.push_back(
-            {result.frontValues[k] * factor, values.left, values.right, values.overheated});
+        chart::FrontMark mark;
+        mark.x = result.frontValues[k] * factor;
+        mark.y = values.left;
+        mark.right = values.right;
+        mark.overheated = values.overheated;
+        line.points.push_back(std::move(mark));
       }
       if (result.legacy) {
         const Outcome& legacy = *result.legacy;
@@ -320,7 +352,10 @@ void ChartSink::Take(const run::CaseResult& result) {
         try {
           const double x =
               quantity.value(legacy.c.problem, legacy.design->point, legacy.design->q) * factor;
-          line.legacy = chart::FrontMark{x, PlotValuesOf(request_, *run_, legacy).left};
+          chart::FrontMark mark;
+          mark.x = x;
+          mark.y = PlotValuesOf(request_, *run_, legacy).left;
+          line.legacy = std::move(mark);
         } catch (const RuntimeStop&) {
           // A quantity that faults at the legacy design leaves it without a mark.
         }
@@ -329,7 +364,7 @@ void ChartSink::Take(const run::CaseResult& result) {
     }
     case run::ChartKind::kCores:
       if (!result.outcomes.empty() && result.outcomes[0].choice) {
-        fronts_ = CoreChart(result.outcomes[0].c, *result.outcomes[0].choice);
+        fronts_ = CoreChart(request_, *run_, result.outcomes[0].c, result.outcomes[0].choice);
       }
       return;
   }

@@ -14,10 +14,12 @@
 namespace trafo::sinks {
 
 // What the chart shows: the fields it plots, left axis first (empty: the criterion and, along a
-// sweep, the efficiency), and whether its left axis is logarithmic.
+// sweep, the efficiency), and which of its axes are logarithmic: the left one (logY), the one
+// across (logX).
 struct ChartRequest {
   std::vector<std::string> plotted;
-  bool log = false;
+  bool logY = false;
+  bool logX = false;
 };
 
 // The rule the chart's fields break in a run of `run`: a numeric field of a design, a figure of

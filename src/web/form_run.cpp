@@ -8,6 +8,8 @@
 #include "io/catalogue_tables.h"
 #include "io/data_file.h"
 #include "io/stop_meaning.h"
+#include "model/parameters.h"
+#include "model/winding_build.h"
 #include "run/check.h"
 #include "run/execute.h"
 #include "run/input_names.h"
@@ -21,6 +23,7 @@
 #include "text/number_text.h"
 #include "text/text_in.h"
 #include "text/text_out.h"
+#include "web/page_words.h"
 
 namespace trafo::web {
 namespace {
@@ -31,6 +34,30 @@ using run::UsageError;
 
 [[noreturn]] void Fail(std::string message) {
   throw FormError{std::move(message)};
+}
+
+// A message in the form's language.
+[[noreturn]] void Fail(bool en, const std::string& ru, const std::string& english) {
+  Fail(en ? english : ru);
+}
+
+// A message of the engine's readers, which name the field as `what` gave it, in the form's
+// language.
+[[noreturn]] void FailReader(bool en, const UsageError& e) {
+  Fail(en ? e.message : RussianMessage(e.message));
+}
+
+// The label of a field: the page's words, a bound's variable with its side.
+std::string FieldLabel(bool en, std::string_view name) {
+  if (const FieldWords* words = FindFieldWords(name)) return Say(en, words->label);
+  for (const BoundInfo& bound : kBounds) {
+    if (bound.name != name) continue;
+    const FieldWords* words = FindFieldWords(name.substr(0, 1));
+    return Say(en, words->label) +
+           Say(en, bound.upper ? Words{", правая граница", ", upper bound"}
+                               : Words{", левая граница", ", lower bound"});
+  }
+  return std::string(name);
 }
 
 // The README's session data, saved by trafo: the page's first values.
@@ -46,29 +73,37 @@ constexpr std::string_view kSampleDataFile =
 constexpr std::size_t kFileNameLimit = 255;  // bytes of the data file's name in the outputs
 
 double NumberField(const Form& form, std::string_view name) {
+  const bool en = IsEnglish(form);
+  const std::string label = FieldLabel(en, name);
   const std::string text = form.Value(std::string(name));
-  if (text.empty()) Fail(std::string(name) + ": no value");
+  if (text.empty()) Fail(en, label + ": значение не задано", label + ": no value");
   const std::optional<double> value = ParseNumberText(text);
-  if (!value) Fail(std::string(name) + ": '" + Escaped(text) + "' is not a number");
+  if (!value) {
+    Fail(en, label + ": «" + Escaped(text) + "» — не число", label + ": '" + Escaped(text) +
+                                                               "' is not a number");
+  }
   return *value;
 }
 
 // A group of boxes: each value ticked once, known, in the order of `known`.
 template <typename T, std::size_t N>
 std::vector<T> Choices(const Form& form, const std::string& name,
-                       const std::pair<std::string_view, T> (&known)[N], const char* none) {
+                       const std::pair<std::string_view, T> (&known)[N], Words none) {
+  const bool en = IsEnglish(form);
   const std::vector<std::string> given = form.Values(name);
   for (const std::string& g : given) {
     if (std::none_of(std::begin(known), std::end(known),
                      [&g](const auto& k) { return k.first == g; })) {
-      Fail(name + ": unknown value '" + Escaped(g) + "'");
+      const std::string label = FieldLabel(en, name);
+      Fail(en, label + ": неизвестное значение «" + Escaped(g) + "»",
+           label + ": unknown value '" + Escaped(g) + "'");
     }
   }
   std::vector<T> chosen;
   for (const auto& [text, value] : known) {
     if (std::find(given.begin(), given.end(), text) != given.end()) chosen.push_back(value);
   }
-  if (chosen.empty()) Fail(none);
+  if (chosen.empty()) Fail(Say(en, none));
   return chosen;
 }
 
@@ -86,64 +121,98 @@ std::string FileNameOf(const std::string& given) {
   return name.empty() ? "data.txt" : name;
 }
 
-// How the page names the inputs that the engine's messages point to.
-constexpr run::RunTerms kTerms{{"requirements", "front", "the voltages U1 and U2", false},
-                               "material"};
+// How the page names the inputs that the engine's messages point to, in each language.
+constexpr run::RunTerms kTermsEn{{"Requirements", "Trade-off front", "the voltages U1 and U2", false},
+                                 "Core material"};
+constexpr run::RunTerms kTermsRu{{"Требования", "Фронт компромиссов", "напряжения U1 и U2", false},
+                                 "Материал сердечника"};
 
 // A broken rule of the run, in the page's words.
-std::string RuleMessage(const run::RunError& error) {
+std::string RuleMessage(const run::RunError& error, bool en) {
   const std::string& subject = error.subject;
+  const auto say = [en](std::string_view ru, std::string_view english) {
+    return std::string(en ? english : ru);
+  };
   switch (error.rule) {
     case Rule::kNoType:
-      return "no transformer type: choose shell, toroid or both";
+      return say("не выбран тип трансформатора: броневой, тороидальный или оба",
+                 "no transformer type: choose shell, toroid or both");
     case Rule::kNoCriterion:
-      return "no criterion: choose mass, volume or both";
+      return say("не выбран минимум: массы, объёма или оба",
+                 "no criterion: choose mass, volume or both");
     case Rule::kNoProblem:
     case Rule::kStandardInputTwice:
-      return "no data file";
+      return say("нет файла данных", "no data file");
     case Rule::kSetAndSwept:
-      return "'" + subject + "' is both set and swept";
+      return "«" + subject + "»" + say(" и задано, и перебирается", " is both set and swept");
     case Rule::kVoltageAlone:
-      return subject + " without " + (subject == "U1" ? "U2" : "U1") +
-             ": the windings need both voltages U1 and U2";
+      return subject + say(" без ", " without ") + (subject == "U1" ? "U2" : "U1") +
+             say(": обмоткам нужны оба напряжения U1 и U2",
+                 ": the windings need both voltages U1 and U2");
     case Rule::kSearchNeedsVoltages:
-      return "the " + subject +
-             " search designs the transformer as wound and needs the voltages U1 and U2";
+      return say("поиск «", "the ") + subject +
+             say("» рассчитывает обмотки из провода, и ему нужны напряжения U1 и U2",
+                 " search designs the transformer as wound and needs the voltages U1 and U2");
     case Rule::kFrontWithSweep:
-      return "a front cannot be combined with a sweep";
+      return say("фронт компромиссов нельзя сочетать с перебором",
+                 "a front cannot be combined with a sweep");
     case Rule::kFrontByLegacy:
-      return "a front is drawn by the thorough search, not the legacy one";
+      return say("фронт компромиссов строится тщательным поиском, а не поиском как trafo",
+                 "a front is drawn by the thorough search, not the legacy one");
     case Rule::kRequirementsNeedSearch:
-      return "requirements need the thorough or the built search: the legacy search takes none";
+      return say("требованиям нужен тщательный поиск или поиск с обмотками из провода: поиск как "
+                 "trafo их не принимает",
+                 "requirements need the thorough or the built search: the legacy search takes "
+                 "none");
     case Rule::kCandidatesNeedCores:
-      return "candidates need a catalogue of cores";
+      return say("кандидатам нужны сердечники из каталога", "candidates need a catalogue of cores");
     case Rule::kCoresNeedVoltages:
-      return "a catalogue's cores need the voltages U1 and U2: a core is chosen by its windings "
-             "as built";
+      return say("сердечникам из каталога нужны напряжения U1 и U2: сердечник выбирается по "
+                 "обмоткам из провода",
+                 "a catalogue's cores need the voltages U1 and U2: a core is chosen by its "
+                 "windings as built");
     case Rule::kFrontWithCores:
-      return "a front cannot be combined with a catalogue's cores";
+      return say("фронт компромиссов нельзя сочетать с сердечниками из каталога",
+                 "a front cannot be combined with a catalogue's cores");
     case Rule::kCoresWithSearch:
-      return "a catalogue's cores are designed as built; they take no search";
+      return say("сердечники из каталога рассчитываются с обмотками из провода сами; выберите "
+                 "поиск «как trafo» или уберите сердечники",
+                 "a catalogue's cores are each designed as built and take no search: choose the "
+                 "legacy search or no cores");
     case Rule::kNoCoreOfType:
-      return "cores: no " + subject + " core in the catalogues chosen";
+      return say("сердечники: в выбранных каталогах нет сердечника типа ",
+                 "cores: no core of the type ") +
+             subject + say("", " in the catalogues chosen");
     case Rule::kNeedsCurve:
-      return subject + " needs the magnetising curve of a material";
+      return subject + say(": нужна кривая намагничивания материала — выберите материал с ней",
+                           " needs the magnetising curve of a material");
     case Rule::kNoDesigns:
-      return "no designs";
+      return say("нечего рассчитывать", "no designs");
     case Rule::kTooManyDesigns:
-      return "more than " + subject + " designs";
+      return say("больше ", "more than ") + subject + say(" расчётов", " designs");
     case Rule::kChartNeedsSweepOrFront:
-      return "a chart needs a sweep, a front or a catalogue's cores";
+      return say("графику нужен перебор, фронт компромиссов или сердечники из каталога",
+                 "a chart needs a sweep, a front or a catalogue's cores");
     case Rule::kCoreChartNeedsOneDesign:
-      return "the chart of a catalogue's cores needs a single design (one type and criterion, no "
-             "sweep)";
+      return say("графику сердечников из каталога нужен один расчёт (один тип и минимум, без "
+                 "перебора)",
+                 "the chart of a catalogue's cores needs a single design (one type and "
+                 "criterion, no sweep)");
     case Rule::kPlotTooMany:
+      return say("Величины графика: не более двух, левая и правая ось",
+                 "Chart quantities: two at most, left and right");
     case Rule::kPlotNotNumeric:
+      return say("Величины графика: «", "Chart quantities: '") + Escaped(subject) +
+             say("» — не числовая величина", "' is not a numeric field");
     case Rule::kPlotNeedsVoltages:
+      return say("Величины графика: ", "Chart quantities: ") + subject +
+             say(" — величина обмоток: задайте U1 и U2",
+                 " is a figure of the windings: give U1 and U2");
     case Rule::kPlotTwice:
-      return "chart: '" + Escaped(subject) + "' cannot be plotted";
+      return say("Величины графика: «", "Chart quantities: '") + subject +
+             say("» дважды", "' given twice");
   }
-  return "the form cannot be designed";
+  return say("расчёт по этим данным невозможен", "the form cannot be designed");
 }
 
 void ReadVoltages(const Form& form, Run& o) {
@@ -155,44 +224,72 @@ void ReadVoltages(const Form& form, Run& o) {
 }
 
 void ReadVariation(const Form& form, FormRun& run, run::RunTexts& texts) {
+  const bool en = run.english;
   Run& o = run.record;
   const std::string vary = form.Value("vary");
   if (vary.empty() || vary == "none") return;
+  const std::string sweepLabel = FieldLabel(en, "sweep_values");
   if (vary == "sweep") {
     const std::string name = form.Value("sweep_name");
     const std::optional<int> input = run::FindInput(name);
-    if (!input) Fail("sweep: unknown name '" + Escaped(name) + "'");
+    if (!input) {
+      Fail(en, sweepLabel + ": неизвестная величина «" + Escaped(name) + "»",
+           sweepLabel + ": unknown name '" + Escaped(name) + "'");
+    }
     try {
-      run::Sweep sweep = run::ReadSweep("sweep " + name, form.Value("sweep_values"));
+      run::Sweep sweep = run::ReadSweep(sweepLabel + " " + name, form.Value("sweep_values"));
       sweep.input = *input;
       o.sweeps.push_back(std::move(sweep));
     } catch (const UsageError& e) {
-      Fail(e.message);
+      FailReader(en, e);
     }
     // The swept voltage takes the place of the field's.
     std::erase_if(o.settings, [&input](const run::Override& set) { return set.input == *input; });
     return;
   }
-  if (vary != "front") Fail("vary: unknown value '" + Escaped(vary) + "'");
+  if (vary != "front") {
+    Fail(en, "неизвестный вид расчёта «" + Escaped(vary) + "»",
+         "unknown kind of run '" + Escaped(vary) + "'");
+  }
   texts.front = form.Value("pareto");
-  if (texts.front->empty()) Fail("front: no quantity (NAME or NAME:COUNT)");
+  const std::string frontLabel = FieldLabel(en, "pareto");
+  if (texts.front->empty()) {
+    Fail(en, frontLabel + ": не задана величина (ИМЯ или ИМЯ:ЧИСЛО)",
+         frontLabel + ": no quantity (NAME or NAME:COUNT)");
+  }
 }
 
 // The material and the core catalogues: only the shipped tables, so that no request names a file
 // of the server's disk.
-void ReadCatalogues(const Form& form, Run& o, run::RunTexts& texts) {
+void ReadCatalogues(const Form& form, bool en, run::RunTexts& texts) {
   texts.material = form.Value("material");
   const std::string shipped = ", " + ShippedCatalogueNames() + ",";
+  const std::string label = FieldLabel(en, "cores");
   for (const std::string& name : form.Values("cores")) {
     if (name.empty() || name.find(',') != std::string::npos ||
         shipped.find(", " + name + ",") == std::string::npos) {
-      Fail("cores: unknown catalogue '" + Escaped(name) + "' (known: " + ShippedCatalogueNames() +
-           ")");
+      Fail(en,
+           label + ": неизвестный каталог «" + Escaped(name) + "» (есть: " +
+               ShippedCatalogueNames() + ")",
+           label + ": unknown catalogue '" + Escaped(name) + "' (known: " +
+               ShippedCatalogueNames() + ")");
     }
     texts.cores.push_back(name);
   }
-  // A catalogue's cores are designed as built, whatever the search says.
-  if (!texts.cores.empty()) o.searchGiven = false;
+}
+
+// The allowances of the windings as built, each a field of its name; an empty one keeps its
+// default.
+void ReadBuildSettings(const Form& form, bool en, Run& o) {
+  for (const BuildSettingInfo& setting : kBuildSettings) {
+    const std::string text = form.Value(std::string(setting.name));
+    if (text.empty()) continue;
+    try {
+      run::SetBuildSetting(o.winding, FieldLabel(en, setting.name), setting.name, text);
+    } catch (const UsageError& e) {
+      FailReader(en, e);
+    }
+  }
 }
 
 // The requirements, a line each.
@@ -207,6 +304,28 @@ void ReadRequirements(const Form& form, run::RunTexts& texts) {
     line.erase(line.find_last_not_of(" \t") + 1);
     if (!line.empty()) texts.require.push_back(line);
     from = end + 1;
+  }
+}
+
+// The chart's quantities, comma-separated, and its logarithmic axes; a run without a chart leaves
+// them unused.
+void ReadChartRequest(const Form& form, FormRun& run) {
+  const bool en = run.english;
+  std::string plotted = form.Value("plot_y");
+  std::erase(plotted, ' ');
+  if (!plotted.empty()) run.chart.plotted = run::SplitCommas(plotted);
+  const std::string log = form.Value("plot_log");
+  if (!log.empty() && log != "x" && log != "y" && log != "xy") {
+    const std::string label = FieldLabel(en, "plot_log");
+    Fail(en, label + ": неизвестное значение «" + Escaped(log) + "»",
+         label + ": unknown value '" + Escaped(log) + "'");
+  }
+  run.chart.logX = log.find('x') != std::string::npos;
+  run.chart.logY = log.find('y') != std::string::npos;
+  if (run::ChartOf(run.record) == run::ChartKind::kNone) return;
+  if (const std::optional<run::RunError> error =
+          sinks::CheckChartRequest(run.chart, run.record)) {
+    Fail(RuleMessage(*error, en));
   }
 }
 
@@ -245,52 +364,66 @@ Form DefaultForm() {
 
 FormRun ReadFormRun(const Form& form) {
   FormRun run;
+  const bool en = run.english = IsEnglish(form);
   run.fileName = FileNameOf(form.Value("name"));
   run.problem = ReadFormProblem(form);
   Run& o = run.record;
   o.problems = {{run.fileName, run.problem}};
-  o.types = Choices(form, "type", kTypes, "no transformer type: choose shell, toroid or both");
-  o.criteria = Choices(form, "criterion", kCriteria, "no criterion: choose mass, volume or both");
+  o.types = Choices(form, "type", kTypes,
+                    {"не выбран тип трансформатора: броневой, тороидальный или оба",
+                     "no transformer type: choose shell, toroid or both"});
+  o.criteria = Choices(form, "criterion", kCriteria,
+                       {"не выбран минимум: массы, объёма или оба",
+                        "no criterion: choose mass, volume or both"});
   const std::string search = form.Value("search").empty() ? "legacy" : form.Value("search");
   const run::SearchMethod* method = run::FindSearchMethod(search);
   o.searches = {method};
   if (method == nullptr) {
-    Fail("search: unknown search '" + Escaped(search) + "' (known: " + run::SearchMethodNames() +
-         ")");
+    const std::string label = FieldLabel(en, "search");
+    Fail(en,
+         label + ": неизвестный поиск «" + Escaped(search) + "» (есть: " +
+             run::SearchMethodNames() + ")",
+         label + ": unknown search '" + Escaped(search) + "' (known: " +
+             run::SearchMethodNames() + ")");
   }
   // The legacy search is the page's first choice, as it is trafo-batch's default: a front or a
-  // catalogue's cores then take the search they are made by.
+  // catalogue's cores then take the search they are made by; another search is asked for, and a
+  // catalogue's cores refuse it as trafo-batch does.
   o.searchGiven = method->name != "legacy";
   run::RunTexts texts;
   try {
     ReadVoltages(form, o);
     ReadVariation(form, run, texts);
     ReadRequirements(form, texts);
-    ReadCatalogues(form, o, texts);
+    ReadCatalogues(form, en, texts);
+    ReadBuildSettings(form, en, o);
     for (const run::TextSetting& setting : run::TextSettings()) {
       const std::string text = form.Value(std::string(setting.name));
-      if (!text.empty()) setting.read(o, std::string(setting.name), text);
+      if (!text.empty()) setting.read(o, FieldLabel(en, setting.name), text);
     }
-    run::ReadRunTexts(texts, o, kTerms);
+    run::ReadRunTexts(texts, o, en ? kTermsEn : kTermsRu);
   } catch (const UsageError& e) {
-    Fail(e.message);
+    FailReader(en, e);
   }
   if (const std::vector<run::RunError> errors = run::Check(o); !errors.empty()) {
-    Fail(RuleMessage(errors[0]));
+    Fail(RuleMessage(errors[0], en));
   }
+  ReadChartRequest(form, run);
   run.designs = run::DesignCount(o);
   const long long points = o.front ? o.front->count : 1;
   if (run.designs > kMaxRequestDesigns / points) {
-    Fail("more than " + std::to_string(kMaxRequestDesigns) +
-         " designs in one request: ask for fewer values or points");
+    const std::string most = std::to_string(kMaxRequestDesigns);
+    Fail(en, "больше " + most + " расчётов за один запрос: задайте меньше значений или точек",
+         "more than " + most + " designs in one request: ask for fewer values or points");
   }
   run.designs *= points;
   return run;
 }
 
 std::string ChartFault(const FormRun& run) {
-  const std::optional<run::RunError> error = run::CheckChart(run.record);
-  return error ? RuleMessage(*error) : std::string();
+  std::optional<run::RunError> error = run::CheckChart(run.record);
+  if (!error) error = sinks::CheckChartRequest(run.chart, run.record);
+  return error ? RuleMessage(*error, run.english) : std::string();
 }
 
 RunAnswer RunForm(const FormRun& form, Output output, int jobs, const CancelToken& cancel) {
@@ -308,7 +441,7 @@ RunAnswer RunForm(const FormRun& form, Output output, int jobs, const CancelToke
            : nullptr;
   sinks::PageSink page(answer.shown, kShownDesigns);
   sinks::NotesSink notes([&answer](const std::string& line) { answer.notes.push_back(line); });
-  sinks::ChartSink chart({});
+  sinks::ChartSink chart(form.chart);
   std::vector<run::Sink*> sinks = {&notes};
   if (output.kind == Kind::kPage) sinks.push_back(&page);
   if (download) sinks.push_back(download.get());
@@ -375,6 +508,10 @@ void LoadDataFile(Form& form, const std::string& given, const std::string& bytes
 
 std::string FormFileName(const Form& form) {
   return FileNameOf(form.Value("name"));
+}
+
+bool IsEnglish(const Form& form) {
+  return form.Value("lang") == "en";
 }
 
 }  // namespace trafo::web

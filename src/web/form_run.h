@@ -1,6 +1,6 @@
 // The page's form as a run of the designer, and what the run gives back: the one place that
 // translates the form's fields into the designer's run and its results into what the page shows
-// and the downloads carry. The checks and the messages are those of trafo-batch's options.
+// and the downloads carry. The checks are those of trafo-batch's options, said in the page's words.
 #pragma once
 
 #include <functional>
@@ -9,6 +9,7 @@
 
 #include "model/records.h"
 #include "run/run.h"
+#include "sinks/chart_sink.h"
 #include "sinks/output_formats.h"
 #include "sinks/page_sink.h"
 #include "support/cancel_token.h"
@@ -22,7 +23,7 @@ inline constexpr long long kMaxRequestDesigns = 10'000;
 // The designs whose report, table row and chart point the page shows; the downloads carry all.
 inline constexpr long long kShownDesigns = 500;
 
-// A form that cannot be designed: an English message without the program's name.
+// A form that cannot be designed: a message in the form's language without the program's name.
 struct FormError {
   std::string message;
 };
@@ -40,10 +41,12 @@ Form DefaultForm();
 
 // The form read and checked. Throws FormError.
 struct FormRun {
+  bool english = false;  // the form's language (its field lang=en), which its messages speak
   std::string fileName;  // the data file's name in the outputs
   Problem problem;
   run::Run record;        // the form's problem under fileName, and what to design of it
   long long designs = 0;  // a front's points counted each
+  sinks::ChartRequest chart;  // the chart's quantities and logarithmic axes
 };
 FormRun ReadFormRun(const Form& form);
 
@@ -88,5 +91,8 @@ void LoadDataFile(Form& form, const std::string& name, const std::string& bytes)
 
 // The data file's name of the form, as the outputs give it and a download may be called.
 std::string FormFileName(const Form& form);
+
+// Whether the form speaks English (its field lang=en); else Russian.
+bool IsEnglish(const Form& form);
 
 }  // namespace trafo::web

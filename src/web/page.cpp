@@ -2,62 +2,73 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
+#include <cstdio>
+#include <span>
 #include <vector>
 
-#include "io/dialogue_prompts.h"
 #include "io/stop_meaning.h"
+#include "model/figures.h"
 #include "model/parameters.h"
+#include "model/winding_build.h"
 #include "run/input_names.h"
 #include "run/run_texts.h"
 #include "run/search_methods.h"
 #include "sinks/output_formats.h"
 #include "text/cp866.h"
 #include "text/markup_escape.h"
+#include "text/number_text.h"
 #include "text/utf8.h"
+#include "web/page_words.h"
 
 namespace trafo::web {
 namespace {
 
-// The words of the page in its two languages.
-struct Words {
-  std::string_view ru;
-  std::string_view en;
-};
-
-std::string Say(bool english, Words w) {
-  return std::string(english ? w.en : w.ru);
+// A field's hint, its unit cell and its label, in the page's language.
+std::string HintOf(bool en, std::string_view name) {
+  const FieldWords* words = FindFieldWords(name);
+  return words == nullptr ? std::string() : Say(en, words->hint);
 }
 
-// A prompt of the dialogue as a label: "Введите коэффициент ... Ко=" without the request and
-// the sign that waited for the answer.
-std::string LabelOfPrompt(std::string_view cp866, std::string_view lead) {
-  std::string label = Cp866ToUtf8(cp866);
-  const std::string prefix = Cp866ToUtf8(lead);
-  if (label.starts_with(prefix)) label.erase(0, prefix.size());
-  while (!label.empty() && (label.back() == ' ' || label.back() == '=')) label.pop_back();
-  // A label begins with a capital: in UTF-8 the small а...я are the bytes 0xD0 0xB0...0xD0 0xBF and
-  // 0xD1 0x80...0xD1 0x8F, the capitals А...Я 0xD0 0x90...0xD0 0xAF.
-  if (label.size() >= 2) {
-    const auto b0 = static_cast<unsigned char>(label[0]);
-    const auto b1 = static_cast<unsigned char>(label[1]);
-    if (b0 == 0xD0 && b1 >= 0xB0 && b1 <= 0xBF) {
-      label[1] = static_cast<char>(b1 - 0x20);
-    } else if (b0 == 0xD1 && b1 >= 0x80 && b1 <= 0x8F) {
-      label[0] = static_cast<char>(0xD0);
-      label[1] = static_cast<char>(b1 + 0x20);
-    }
-  }
-  return label;
+std::string LabelOf(bool en, std::string_view name) {
+  const FieldWords* words = FindFieldWords(name);
+  return words == nullptr ? std::string(name) : Say(en, words->label);
 }
 
 std::string Attr(std::string_view name, std::string_view value) {
   return " " + std::string(name) + "=\"" + HtmlEscaped(value) + "\"";
 }
 
-std::string NumberInput(const Form& form, std::string_view name, std::string_view label) {
+std::string NumberInput(const Form& form, std::string_view name, std::string_view label,
+                        std::string_view hint, std::string_view placeholder = {}) {
   return "<input class=\"number\" type=\"text\" inputmode=\"decimal\" autocomplete=\"off\"" +
          Attr("name", name) + Attr("id", name) + Attr("value", form.Value(std::string(name))) +
-         Attr("aria-label", label) + ">";
+         Attr("aria-label", label) + Attr("title", hint) +
+         (placeholder.empty() ? "" : Attr("placeholder", placeholder)) + ">";
+}
+
+// The unit cell of a field: its unit, or a dash titled as a pure number.
+std::string UnitCell(bool en, std::string_view name) {
+  const FieldWords* words = FindFieldWords(name);
+  const std::string unit = words == nullptr ? std::string() : Say(en, words->unit);
+  if (!unit.empty()) return "<td class=\"unit\">" + HtmlEscaped(unit) + "</td>";
+  return "<td class=\"unit\"" + Attr("title", en ? "a pure number" : "безразмерная величина") +
+         ">—</td>";
+}
+
+// A row of a table of fields: the label with its hint, the field, the unit, and the hint in small
+// text under the label.
+std::string FieldRow(bool en, std::string_view name, const std::string& field) {
+  const std::string hint = HintOf(en, name);
+  return "<tr><td><label" + Attr("for", name) + Attr("title", hint) + ">" +
+         HtmlEscaped(LabelOf(en, name)) + "</label><small class=\"hint\">" + HtmlEscaped(hint) +
+         "</small></td><td>" + field + "</td>" + UnitCell(en, name) + "</tr>";
+}
+
+std::string NumberRow(const Form& form, bool en, std::string_view name,
+                      std::string_view placeholder = {}) {
+  return FieldRow(en, name,
+                  NumberInput(form, name, LabelOf(en, name), HintOf(en, name), placeholder));
 }
 
 std::string Check(const Form& form, std::string_view type, std::string_view name,
@@ -78,14 +89,7 @@ std::string ParametersFieldset(const PageView& v) {
   const bool en = v.english;
   std::string h = "<fieldset><legend>" + Say(en, {"Параметры", "Parameters"}) +
                   "</legend><table class=\"params\">";
-  for (int k = 0; k < kParameterCount; ++k) {
-    const ParameterInfo& p = kParameters[k];
-    const std::string label =
-        en ? std::string(p.name) : LabelOfPrompt(kParameterPrompts[k].text, "Введите "_cp866);
-    h += "<tr><td><label" + Attr("for", p.name) + ">" + HtmlEscaped(label) + "</label></td><td>" +
-         NumberInput(v.form, p.name, label) + "</td><td class=\"unit\">" +
-         HtmlEscaped(en ? p.unit : std::string_view()) + "</td></tr>";
-  }
+  for (const ParameterInfo& p : kParameters) h += NumberRow(v.form, en, p.name);
   return h + "</table></fieldset>";
 }
 
@@ -94,19 +98,44 @@ std::string BoxFieldset(const PageView& v) {
   std::string h = "<fieldset><legend>" + Say(en, {"Диапазоны поиска", "Search box"}) +
                   "</legend><table class=\"box\"><tr><th></th><th>" +
                   Say(en, {"левая граница", "lower"}) + "</th><th>" +
-                  Say(en, {"правая граница", "upper"}) + "</th></tr>";
+                  Say(en, {"правая граница", "upper"}) + "</th><th></th></tr>";
   for (int var = 0; var < kDesignVariables; ++var) {
     const BoundInfo& lo = kBounds[2 * var];
     const BoundInfo& hi = kBounds[2 * var + 1];
-    const std::string label =
-        en ? std::string(lo.name.substr(0, 1)) +
-                 (lo.unit.empty() ? "" : " (" + std::string(lo.unit) + ")")
-           : LabelOfPrompt(kBoundPrompts[var].lower, "Введите левую границу "_cp866);
-    h += "<tr><td>" + HtmlEscaped(label) + "</td><td>" +
-         NumberInput(v.form, lo.name, std::string(lo.name)) + "</td><td>" +
-         NumberInput(v.form, hi.name, std::string(hi.name)) + "</td></tr>";
+    const std::string variable(lo.name.substr(0, 1));
+    const std::string label = LabelOf(en, variable);
+    const std::string hint = HintOf(en, variable);
+    const std::string side[2] = {Say(en, {", левая граница", ", lower bound"}),
+                                 Say(en, {", правая граница", ", upper bound"})};
+    h += "<tr><td><label" + Attr("for", lo.name) + Attr("title", hint) + ">" +
+         HtmlEscaped(label) + "</label><small class=\"hint\">" + HtmlEscaped(hint) +
+         "</small></td><td>" + NumberInput(v.form, lo.name, label + side[0], hint) + "</td><td>" +
+         NumberInput(v.form, hi.name, label + side[1], hint) + "</td>" + UnitCell(en, variable) +
+         "</tr>";
   }
   return h + "</table></fieldset>";
+}
+
+// A row of choices: the group's label with its hint, the choices, and the hint in small text.
+std::string ChoiceRow(bool en, std::string_view name, const std::string& choices) {
+  const std::string hint = HintOf(en, name);
+  return "<div class=\"row\"" + Attr("id", std::string("group_") + std::string(name)) +
+         "><span class=\"what\"" + Attr("title", hint) + ">" + HtmlEscaped(LabelOf(en, name)) +
+         "</span>" + choices + "<small class=\"hint\">" + HtmlEscaped(hint) + "</small></div>";
+}
+
+// A list of values as a <select>, the first one empty (`none`), each value with its words.
+std::string Select(const Form& form, std::string_view name, Words none,
+                   std::span<const std::pair<std::string_view, Words>> values, bool en) {
+  const std::string given = form.Value(std::string(name));
+  std::string h = "<select" + Attr("name", name) + Attr("id", name) +
+                  Attr("title", HintOf(en, name)) + "><option value=\"\">" +
+                  HtmlEscaped(Say(en, none)) + "</option>";
+  for (const auto& [value, words] : values) {
+    h += "<option" + Attr("value", value) + (given == value ? " selected" : "") + ">" +
+         HtmlEscaped(Say(en, words)) + "</option>";
+  }
+  return h + "</select>";
 }
 
 // The material and the core catalogues, where the programs ship them.
@@ -115,24 +144,27 @@ std::string CatalogueRows(const PageView& v) {
   std::string h;
   const std::vector<std::string> materials = MaterialNames();
   if (!materials.empty()) {
-    h += "<div class=\"row\"><label class=\"what\" for=\"material\">" +
-         Say(en, {"Материал", "material"}) +
-         "</label><select name=\"material\" id=\"material\"><option value=\"\">" +
-         Say(en, {"— из параметров —", "— as the parameters —"}) + "</option>";
-    for (const std::string& m : materials) {
-      h += "<option" + Attr("value", m) + (v.form.Value("material") == m ? " selected" : "") + ">" +
-           HtmlEscaped(m) + "</option>";
-    }
-    h += "</select></div>";
+    std::vector<std::pair<std::string_view, Words>> values;
+    for (const std::string& m : materials) values.push_back({m, {m, m}});
+    h += "<div class=\"row\"><label class=\"what\" for=\"material\"" +
+         Attr("title", HintOf(en, "material")) + ">" + HtmlEscaped(LabelOf(en, "material")) +
+         "</label>" + Select(v.form, "material", {"— из параметров —", "— as the parameters —"},
+                             values, en) +
+         "<small class=\"hint\">" + HtmlEscaped(HintOf(en, "material")) + "</small></div>";
   }
   const std::vector<std::string> catalogues = CatalogueNames();
   if (!catalogues.empty() && !catalogues.front().empty()) {
-    h += "<div class=\"row\"><span class=\"what\">" + Say(en, {"Сердечники", "cores"}) + "</span>";
-    for (const std::string& c : catalogues) h += Check(v.form, "checkbox", "cores", c, c);
-    h += "<span class=\"hint\">" +
-         Say(en, {"из каталога, как намотан; нужны U1 и U2",
-                  "from a catalogue, as built; needs U1 and U2"}) +
-         "</span></div>";
+    static constexpr std::pair<std::string_view, Words> kCatalogues[] = {
+        {"ei", {"Ш-образные (EI)", "EI laminations"}}, {"toroid", {"тороидальные", "toroids"}}};
+    std::string boxes;
+    for (const std::string& c : catalogues) {
+      Words words{c, c};
+      for (const auto& [name, label] : kCatalogues) {
+        if (name == c) words = label;
+      }
+      boxes += Check(v.form, "checkbox", "cores", c, Say(en, words));
+    }
+    h += ChoiceRow(en, "cores", boxes);
   }
   return h;
 }
@@ -140,9 +172,9 @@ std::string CatalogueRows(const PageView& v) {
 // A radio button for each search method of the engine, in the page's words where it has them.
 std::string SearchChoices(const PageView& v) {
   static constexpr std::pair<std::string_view, Words> kLabels[] = {
-      {"legacy", {"как trafo (legacy)", "legacy"}},
-      {"thorough", {"тщательный (thorough)", "thorough"}},
-      {"built", {"как намотан (built)", "built"}}};
+      {"legacy", {"как trafo", "legacy"}},
+      {"thorough", {"тщательный", "thorough"}},
+      {"built", {"с обмотками из провода", "built"}}};
   std::string h;
   for (const run::SearchMethod& method : run::SearchMethods()) {
     Words words{method.name, method.name};
@@ -157,53 +189,66 @@ std::string SearchChoices(const PageView& v) {
 std::string DesignFieldset(const PageView& v) {
   const bool en = v.english;
   const Form& f = v.form;
-  return "<fieldset><legend>" + Say(en, {"Расчёт", "Design"}) +
-         "</legend><div class=\"row\"><span class=\"what\">" + Say(en, {"Тип", "type"}) +
-         "</span>" + Check(f, "checkbox", "type", "shell", Say(en, {"броневой", "shell"})) +
-         Check(f, "checkbox", "type", "toroid", Say(en, {"тороидальный", "toroid"})) +
-         "</div><div class=\"row\"><span class=\"what\">" + Say(en, {"Минимум", "criterion"}) +
-         "</span>" + Check(f, "checkbox", "criterion", "mass", Say(en, {"массы", "mass"})) +
-         Check(f, "checkbox", "criterion", "volume", Say(en, {"объёма", "volume"})) +
-         "</div><div class=\"row\"><span class=\"what\">" + Say(en, {"Поиск", "search"}) +
-         "</span>" + SearchChoices(v) + "</div>" + CatalogueRows(v) + "</fieldset>";
+  return "<fieldset><legend>" + Say(en, {"Расчёт", "Design"}) + "</legend>" +
+         ChoiceRow(en, "type",
+                   Check(f, "checkbox", "type", "shell", Say(en, {"броневой", "shell"})) +
+                       Check(f, "checkbox", "type", "toroid", Say(en, {"тороидальный", "toroid"}))) +
+         ChoiceRow(en, "criterion",
+                   Check(f, "checkbox", "criterion", "mass", Say(en, {"массы", "mass"})) +
+                       Check(f, "checkbox", "criterion", "volume", Say(en, {"объёма", "volume"}))) +
+         ChoiceRow(en, "search", SearchChoices(v)) + CatalogueRows(v) + "</fieldset>";
 }
 
 // A row for each setting of the engine's table, in the page's words where it has them: a choice
 // where the setting lists its values, else a text; left empty, the setting keeps its default.
 std::string TextSettingRows(const PageView& v) {
-  static constexpr std::pair<std::string_view, Words> kLabels[] = {
-      {"thermal", {"Закон перегрева как намотан", "Overheat law as built"}},
-      {"candidates", {"Кандидатов из каталога", "Catalogue candidates"}}};
+  static constexpr std::pair<std::string_view, Words> kValues[] = {
+      {"model", {"закон модели", "the model's law"}},
+      {"surface", {"по наружной поверхности", "by the outer surface"}}};
   const bool en = v.english;
   std::string h;
   for (const run::TextSetting& setting : run::TextSettings()) {
-    Words words{setting.caption, setting.caption};
-    for (const auto& [name, label] : kLabels) {
-      if (name == setting.name) words = label;
-    }
-    const std::string given = v.form.Value(std::string(setting.name));
     std::string field;
     if (setting.values.find('|') != std::string_view::npos) {
-      field = "<select" + Attr("name", setting.name) + Attr("id", setting.name) +
-              "><option value=\"\">" + Say(en, {"— по умолчанию —", "— by default —"}) +
-              "</option>";
+      std::vector<std::pair<std::string_view, Words>> values;
       for (std::string_view rest = setting.values; !rest.empty();) {
         const std::size_t bar = rest.find('|');
-        const std::string value(rest.substr(0, bar));
-        field += "<option" + Attr("value", value) + (given == value ? " selected" : "") + ">" +
-                 HtmlEscaped(value) + "</option>";
+        const std::string_view value = rest.substr(0, bar);
+        Words words{value, value};
+        for (const auto& [name, label] : kValues) {
+          if (name == value) words = label;
+        }
+        values.push_back({value, words});
         rest = bar == std::string_view::npos ? std::string_view() : rest.substr(bar + 1);
       }
-      field += "</select>";
+      field = Select(v.form, setting.name, {"— по умолчанию —", "— by default —"}, values, en);
+      h += FieldRow(en, setting.name, field);
     } else {
-      field = "<input class=\"number\" type=\"text\" autocomplete=\"off\"" +
-              Attr("name", setting.name) + Attr("id", setting.name) + Attr("value", given) +
-              Attr("placeholder", setting.values) + ">";
+      h += NumberRow(v.form, en, setting.name, setting.values);
     }
-    h += "<tr><td><label" + Attr("for", setting.name) + Attr("title", setting.caption) + ">" +
-         HtmlEscaped(Say(en, words)) + "</label></td><td>" + field + "</td></tr>";
   }
   return h;
+}
+
+// The allowances of the windings as built, folded away: each field empty keeps its default,
+// which it shows.
+std::string BuildRows(const PageView& v) {
+  const bool en = v.english;
+  std::string h = "<details class=\"build\"" +
+                  std::string(std::any_of(std::begin(kBuildSettings), std::end(kBuildSettings),
+                                          [&v](const BuildSettingInfo& s) {
+                                            return !v.form.Value(std::string(s.name)).empty();
+                                          })
+                                  ? " open"
+                                  : "") +
+                  "><summary>" +
+                  Say(en, {"Допуски намотки", "Allowances of the windings as built"}) +
+                  "</summary><table class=\"params\">";
+  const BuildSettings defaults;
+  for (const BuildSettingInfo& setting : kBuildSettings) {
+    h += NumberRow(v.form, en, setting.name, Shortest((defaults.*setting.member).value));
+  }
+  return h + "</table></details>";
 }
 
 std::string WindingsFieldset(const PageView& v) {
@@ -211,59 +256,66 @@ std::string WindingsFieldset(const PageView& v) {
   std::string h = "<fieldset><legend>" +
                   Say(en, {"Обмотки (необязательно)", "Windings (optional)"}) +
                   "</legend><table class=\"params\">";
-  for (const run::InputName& n : run::kVoltageNames) {
-    const std::string label = std::string(n.name) + " (" + (en ? "V" : "В") + ")";
-    h += "<tr><td><label" + Attr("for", n.name) + ">" +
-         HtmlEscaped(en ? label
-                        : (n.name == "U1" ? "Напряжение первичной обмотки "
-                                          : "Напряжение вторичной обмотки ") +
-                              label) +
-         "</label></td><td>" + NumberInput(v.form, n.name, label) + "</td></tr>";
-  }
-  h += TextSettingRows(v) + "</table><label for=\"require\">" +
-       Say(en, {"Требования (тщательный поиск), по одному в строке: kpd>=0.8, t_built<=50",
-                "Requirements (thorough search), one a line: kpd>=0.8, t_built<=50"}) +
-       "</label><textarea name=\"require\" id=\"require\" rows=\"2\">" +
-       HtmlEscaped(v.form.Value("require")) + "</textarea></fieldset>";
+  for (const run::InputName& n : run::kVoltageNames) h += NumberRow(v.form, en, n.name);
+  h += TextSettingRows(v) + "</table>" + BuildRows(v) + "<label for=\"require\"" +
+       Attr("title", HintOf(en, "require")) + ">" + HtmlEscaped(LabelOf(en, "require")) +
+       "</label> <small class=\"hint\">" + HtmlEscaped(HintOf(en, "require")) +
+       Say(en, {"; не для поиска как trafo", "; not for the legacy search"}) +
+       "</small><textarea name=\"require\" id=\"require\" rows=\"2\"" +
+       Attr("title", HintOf(en, "require")) + ">" + HtmlEscaped(v.form.Value("require")) +
+       "</textarea></fieldset>";
   return h;
 }
 
 std::string VaryFieldset(const PageView& v) {
   const bool en = v.english;
   const Form& f = v.form;
-  std::string select = "<select name=\"sweep_name\" id=\"sweep_name\">";
+  std::string select = "<select name=\"sweep_name\" id=\"sweep_name\"" +
+                       Attr("title", Say(en, {"Перебираемая величина", "The value swept"})) + ">";
   for (int k = 0; k < run::kCommandLineInputCount; ++k) {
     const std::string_view name = run::InputNameOf(k).name;
     select += "<option" + Attr("value", name) + (f.Value("sweep_name") == name ? " selected" : "") +
               ">" + HtmlEscaped(name) + "</option>";
   }
   select += "</select>";
-  return "<fieldset><legend>" + Say(en, {"Серия расчётов", "Sweep or front"}) +
+  static constexpr std::pair<std::string_view, Words> kLogAxes[] = {
+      {"x", {"по горизонтали (x)", "across (x)"}},
+      {"y", {"по вертикали (y)", "left (y)"}},
+      {"xy", {"обе", "both"}}};
+  return "<fieldset><legend>" + Say(en, {"Серия расчётов и график", "Sweep, front and chart"}) +
          "</legend><div class=\"row\">" +
          Check(f, "radio", "vary", "none", Say(en, {"один расчёт", "one design"})) +
          "</div><div class=\"row\">" +
          Check(f, "radio", "vary", "sweep", Say(en, {"перебор", "sweep"})) + select +
          "<input type=\"text\" name=\"sweep_values\" id=\"sweep_values\" class=\"wide\"" +
-         Attr("value", f.Value("sweep_values")) + Attr("title", "FROM:TO:COUNT | V1,V2,...") +
-         "></div><div class=\"row\">" +
+         Attr("value", f.Value("sweep_values")) + Attr("title", HintOf(en, "sweep_values")) +
+         Attr("aria-label", LabelOf(en, "sweep_values")) + "><small class=\"hint\">" +
+         HtmlEscaped(HintOf(en, "sweep_values")) + "</small></div><div class=\"row\">" +
          Check(f, "radio", "vary", "front", Say(en, {"фронт компромиссов", "trade-off front"})) +
          "<input type=\"text\" name=\"pareto\" id=\"pareto\" class=\"wide\"" +
-         Attr("value", f.Value("pareto")) + Attr("title", "NAME[:COUNT]") +
-         "></div><p class=\"hint\">" +
-         Say(en, {"Перебор: ОТ:ДО:ЧИСЛО или З1,З2,…; фронт: ИМЯ[:ЧИСЛО], тщательным поиском. Не "
-                  "более 10 000 расчётов.",
-                  "Sweep: FROM:TO:COUNT or V1,V2,...; front: NAME[:COUNT], by the thorough search. "
-                  "At most 10,000 designs."}) +
+         Attr("value", f.Value("pareto")) + Attr("title", HintOf(en, "pareto")) +
+         Attr("aria-label", LabelOf(en, "pareto")) + "><small class=\"hint\">" +
+         HtmlEscaped(HintOf(en, "pareto")) + "</small></div><table class=\"params\">" +
+         FieldRow(en, "plot_y",
+                  "<input type=\"text\" name=\"plot_y\" id=\"plot_y\" class=\"wide\"" +
+                      Attr("value", f.Value("plot_y")) + Attr("title", HintOf(en, "plot_y")) +
+                      Attr("placeholder", "obj,kpd") + ">") +
+         FieldRow(en, "plot_log", Select(f, "plot_log", {"нет", "none"}, kLogAxes, en)) +
+         "</table><p class=\"hint\">" +
+         Say(en, {"Не более 10 000 расчётов за один запрос.", "At most 10,000 designs a request."}) +
          "</p></fieldset>";
 }
 
 std::string FileFieldset(const PageView& v) {
   const bool en = v.english;
   return "<fieldset><legend>" + Say(en, {"Файл данных", "Data file"}) +
-         "</legend><div class=\"row\"><label for=\"name\">" + Say(en, {"Имя", "name"}) +
+         "</legend><div class=\"row\"><label for=\"name\"" + Attr("title", HintOf(en, "name")) +
+         ">" + HtmlEscaped(LabelOf(en, "name")) +
          "</label><input type=\"text\" name=\"name\" id=\"name\" class=\"wide\"" +
-         Attr("value", v.form.Value("name")) +
-         "></div><div class=\"row\"><input type=\"file\" name=\"datafile\" id=\"datafile\">" +
+         Attr("value", v.form.Value("name")) + Attr("title", HintOf(en, "name")) +
+         "><small class=\"hint\">" + HtmlEscaped(HintOf(en, "name")) +
+         "</small></div><div class=\"row\"><input type=\"file\" name=\"datafile\" id=\"datafile\"" +
+         Attr("title", Say(en, {"Файл данных trafo", "A data file of trafo"})) + ">" +
          Button("load", Say(en, {"Загрузить", "Load"})) +
          Button("data", Say(en, {"Сохранить файл", "Save file"})) + "</div></fieldset>";
 }
@@ -290,6 +342,34 @@ std::string FormHtml(const PageView& v) {
          "</form>";
 }
 
+// A number rounded for reading: five significant digits.
+std::string Readable(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.5g", value);
+  return text;
+}
+
+std::string FieldOf(const ShownDesign& d, std::string_view name) {
+  for (std::size_t k = 0; k < d.fieldNames.size(); ++k) {
+    if (d.fieldNames[k] == name) return d.fieldTexts[k];
+  }
+  return "";
+}
+
+// The figure that a report's symbol stands for: by its name, or by the symbol that ends its label
+// in the winding report ("dw1=" of wire1_d).
+const Figure* FigureOfSymbol(std::string_view symbol) {
+  for (const Figure& figure : Figures()) {
+    if (figure.name == symbol) return &figure;
+    std::string_view label = figure.label;
+    if (label.ends_with('=')) label.remove_suffix(1);
+    const std::size_t space = label.find_last_of(' ');
+    if (!label.empty() && label.substr(space == std::string_view::npos ? 0 : space + 1) == symbol)
+      return &figure;
+  }
+  return nullptr;
+}
+
 // A report's value line "label= 1.2345678[unit]" as a row of a table.
 struct ReportRow {
   std::string label;
@@ -297,27 +377,6 @@ struct ReportRow {
   std::string value;
   std::string unit;
 };
-
-std::string EnglishUnit(const std::string& unit) {
-  static const std::pair<std::string_view, std::string_view> kUnits[] = {{"Тл", "T"},
-                                                                         {"А/мм2", "A/mm²"},
-                                                                         {"град С", "°C"},
-                                                                         {"кг/В*А", "kg/(V·A)"},
-                                                                         {"дм3/В*А", "dm³/(V·A)"},
-                                                                         {"м", "m"},
-                                                                         {"м2", "m²"},
-                                                                         {"%", "%"},
-                                                                         {"Вт", "W"},
-                                                                         {"кг", "kg"},
-                                                                         {"В", "V"},
-                                                                         {"А", "A"},
-                                                                         {"мм", "mm"},
-                                                                         {"Ом", "Ω"}};
-  for (const auto& [ru, en] : kUnits) {
-    if (unit == ru) return std::string(en);
-  }
-  return unit;
-}
 
 // The lines of a report in code page 866 with CR LF: value lines as rows, the others as text.
 struct ReportPart {
@@ -363,25 +422,58 @@ ReportPart SplitReport(std::string_view cp866) {
   return part;
 }
 
-std::string ReportTable(bool en, const ReportPart& part, std::string_view id) {
+// A report row's value for reading: the design's exact field where the row shows one (in per
+// cent where the report does), else the report's digits, each rounded to five digits.
+std::string RowValue(const ShownDesign& d, const ReportRow& r) {
+  std::string field;
+  if (r.symbol == "Ves" || r.symbol == "Vmin") {
+    field = FieldOf(d, "obj");
+  } else if (const Figure* figure = FigureOfSymbol(r.symbol)) {
+    field = FieldOf(d, figure->name);
+  }
+  const std::optional<double> exact = ParseNumberText(field);
+  const std::optional<double> shown = ParseNumberText(r.value);
+  if (!exact && !shown) return r.value;
+  return Readable(exact ? *exact * (r.unit == "%" ? 100 : 1) : *shown);
+}
+
+std::string ReportTable(bool en, const ShownDesign& d, const ReportPart& part,
+                        std::string_view id) {
   std::string h = "<table class=\"figures\"" + Attr("id", id) + ">";
   if (!part.headings.empty()) {
     std::string caption;
-    for (const std::string& line : part.headings) caption += (caption.empty() ? "" : " ") + line;
+    for (const std::string& line : part.headings) {
+      caption += (caption.empty() ? "" : " ") + (en ? EnglishReportLine(line) : line);
+    }
     h += "<caption>" + HtmlEscaped(caption) + "</caption>";
   }
+  h += "<tr><th>" + Say(en, {"Величина", "Quantity"}) + "</th><th class=\"value\">" +
+       Say(en, {"Значение", "Value"}) + "</th><th>" + Say(en, {"Единица", "Unit"}) + "</th></tr>";
   for (const ReportRow& r : part.rows) {
-    h += "<tr" + Attr("data-name", r.symbol) + "><th>" + HtmlEscaped(en ? r.symbol : r.label) +
-         "</th><td class=\"value\">" + HtmlEscaped(r.value) + "</td><td class=\"unit\">" +
-         HtmlEscaped(en ? EnglishUnit(r.unit) : r.unit) + "</td></tr>";
+    std::string label = r.label;
+    if (en) {
+      const Figure* figure = FigureOfSymbol(r.symbol);
+      const std::string_view own = EnglishReportSymbol(r.symbol);
+      label = !own.empty()        ? std::string(own)
+              : figure != nullptr ? std::string(figure->caption) + " " + r.symbol
+                                  : r.symbol;
+      // A caption that ends in its symbol already ("Induction b") keeps it once.
+      if (figure != nullptr && std::string_view(figure->caption).ends_with(" " + r.symbol))
+        label = figure->caption;
+    }
+    h += "<tr" + Attr("data-name", r.symbol) + "><th>" + HtmlEscaped(label) +
+         "</th><td class=\"value\"" + Attr("title", r.value) + ">" + HtmlEscaped(RowValue(d, r)) +
+         "</td><td class=\"unit\">" + HtmlEscaped(PageUnit(en, r.unit)) + "</td></tr>";
   }
   return h + "</table>";
 }
 
-std::string Warnings(const std::vector<std::string>& lines) {
+std::string Warnings(bool en, const std::vector<std::string>& lines) {
   if (lines.empty()) return "";
   std::string h = "<div class=\"warning\">";
-  for (const std::string& line : lines) h += "<p>" + HtmlEscaped(line) + "</p>";
+  for (const std::string& line : lines) {
+    h += "<p>" + HtmlEscaped(en ? EnglishReportLine(line) : line) + "</p>";
+  }
   return h + "</div>";
 }
 
@@ -402,49 +494,100 @@ std::string OneDesign(bool en, const ShownDesign& d) {
   ReportPart report = SplitReport(d.reportCp866);
   std::vector<std::string> warnings;
   for (const std::string& w : d.warningsCp866) warnings.push_back(Cp866ToUtf8(w));
-  h += ReportTable(en, report, "design") + Warnings(warnings);
+  h += ReportTable(en, d, report, "design") + Warnings(en, warnings);
   if (!d.windingsCp866.empty()) {
     const ReportPart windings = SplitReport(d.windingsCp866);
-    h += ReportTable(en, windings, "windings") + Warnings(windings.warnings);
+    h += ReportTable(en, d, windings, "windings") + Warnings(en, windings.warnings);
   }
   return h;
 }
 
-std::string FieldOf(const ShownDesign& d, std::string_view name) {
-  for (std::size_t k = 0; k < d.fieldNames.size(); ++k) {
-    if (d.fieldNames[k] == name) return d.fieldTexts[k];
+// A column of the designs' table: the field, its unit and whether it shows a fraction in per
+// cent.
+struct Column {
+  std::string name;
+  std::string unit;
+  std::string caption;
+  bool percent = false;
+};
+
+Column ColumnOf(bool en, const std::string& name) {
+  Column c{name, "", name, false};
+  if (const std::optional<int> input = run::FindInput(name)) {
+    c.unit = PageUnit(en, run::InputNameOf(*input).unit);
+    c.caption = LabelOf(en, name.size() > 3 && name[1] == '_' ? name.substr(0, 1) : name);
+  } else if (const Figure* figure = FindFigure(name)) {
+    c.percent = figure->percent;
+    c.unit = figure->percent ? "%" : PageUnit(en, figure->unit);
+    c.caption = std::string(figure->caption);
   }
-  return "";
+  static constexpr std::pair<std::string_view, Words> kNames[] = {
+      {"type", {"тип", "type"}},
+      {"criterion", {"минимум", "criterion"}},
+      {"front", {"фронт", "front"}},
+      {"stop", {"ошибка", "stop"}},
+      {"core", {"сердечник", "core"}},
+      {"notes", {"примечания", "notes"}}};
+  for (const auto& [field, words] : kNames) {
+    if (field == name) c.caption = Say(en, words);
+  }
+  return c;
 }
 
-std::string DesignsTable(const RunAnswer& a) {
-  std::vector<std::string> columns = {"type", "criterion"};
+// A cell of the designs' table: numbers rounded for reading, the words of the page for a type, a
+// criterion and a truth value.
+std::string CellText(bool en, const Column& c, const std::string& text) {
+  static constexpr std::pair<std::string_view, Words> kValues[] = {
+      {"shell", {"броневой", "shell"}}, {"toroid", {"тороидальный", "toroid"}},
+      {"mass", {"массы", "mass"}},      {"volume", {"объёма", "volume"}},
+      {"true", {"да", "yes"}},          {"false", {"нет", "no"}}};
+  for (const auto& [value, words] : kValues) {
+    if (value == text) return Say(en, words);
+  }
+  if (c.name == "core" || c.name == "wire1" || c.name == "wire2" || c.name == "front") return text;
+  const std::optional<double> number = ParseNumberText(text);
+  return number ? Readable(*number * (c.percent ? 100 : 1)) : text;
+}
+
+std::string DesignsTable(bool en, const RunAnswer& a) {
+  std::vector<std::string> names = {"type", "criterion"};
   for (int k = 0; k < run::kCommandLineInputCount; ++k) {
     const std::string name(run::InputNameOf(k).name);
     // The swept names are those whose value differs between rows.
     for (const ShownDesign& d : a.shown) {
       if (FieldOf(d, name) != FieldOf(a.shown.front(), name)) {
-        columns.push_back(name);
+        names.push_back(name);
         break;
       }
     }
   }
-  for (const char* name : {"front", "stop",    "b",         "j",    "x",
-                           "y",     "z",       "t",         "obj",  "kpd",
-                           "gk",    "gc",      "N1",        "N2",   "wire1",
-                           "wire2", "t_built", "kpd_built", "fits", "constraints_met",
-                           "notes"}) {
+  for (const char* name :
+       {"core",  "front", "stop",      "b",          "j",          "x",          "y",
+        "z",     "t",     "obj",       "kpd",        "gk",         "gc",         "mass_built",
+        "N1",    "N2",    "wire1",     "wire2",      "t_built",    "kpd_built",  "regulation",
+        "fits",  "core_holds", "core_fails", "constraints_met", "notes"}) {
     if (std::any_of(a.shown.begin(), a.shown.end(),
                     [name](const ShownDesign& d) { return !FieldOf(d, name).empty(); })) {
-      columns.push_back(name);
+      names.push_back(name);
     }
   }
+  std::vector<Column> columns;
+  for (const std::string& name : names) columns.push_back(ColumnOf(en, name));
   std::string h = "<div class=\"scroll\"><table class=\"designs\" id=\"designs\"><tr>";
-  for (const std::string& c : columns) h += "<th>" + HtmlEscaped(c) + "</th>";
+  for (const Column& c : columns) {
+    h += "<th" + Attr("data-name", c.name) + Attr("title", c.caption) + ">" + HtmlEscaped(c.name) +
+         (c.unit.empty() ? "" : "<br><span class=\"unit\">" + HtmlEscaped(c.unit) + "</span>") +
+         "</th>";
+  }
   h += "</tr>";
   for (const ShownDesign& d : a.shown) {
     h += d.stop != 0 ? "<tr class=\"stopped\">" : "<tr>";
-    for (const std::string& c : columns) h += "<td>" + HtmlEscaped(FieldOf(d, c)) + "</td>";
+    for (const Column& c : columns) {
+      const std::string exact = FieldOf(d, c.name);
+      const std::string shown = CellText(en, c, exact);
+      h += "<td" + (shown != exact ? Attr("title", exact) : std::string()) + ">" +
+           HtmlEscaped(shown) + "</td>";
+    }
     h += "</tr>";
   }
   return h + "</table></div>";
@@ -472,7 +615,7 @@ std::string ResultsHtml(const PageView& v) {
     if (a->shown.size() == 1 && a->chart.empty()) {
       h += OneDesign(en, a->shown.front());
     } else if (!a->shown.empty()) {
-      h += DesignsTable(*a);
+      h += DesignsTable(en, *a);
       if (a->designs > static_cast<long long>(a->shown.size())) {
         h += "<p class=\"hint\">" + std::to_string(a->shown.size()) + " / " +
              std::to_string(a->designs) +
@@ -531,8 +674,8 @@ header { display: flex; justify-content: space-between; align-items: baseline; p
 header h1 { font-size: 19px; margin: 0; font-weight: 600; }
 header a { color: #dfe8f5; }
 main { display: flex; flex-wrap: wrap; gap: 18px; padding: 16px 20px; align-items: flex-start; }
-form.inputs { flex: 0 1 560px; }
-section.results { flex: 1 1 520px; min-width: 0; background: white; border: 1px solid #d5d9e0; border-radius: 6px; padding: 12px 16px; }
+form.inputs { flex: 0 1 520px; }
+section.results { flex: 1 1 900px; min-width: 0; background: white; border: 1px solid #d5d9e0; border-radius: 6px; padding: 12px 16px; }
 fieldset { background: white; border: 1px solid #d5d9e0; border-radius: 6px; margin: 0 0 10px 0; padding: 6px 12px 10px; }
 legend { font-weight: 600; color: #23395d; padding: 0 4px; }
 table.params, table.box { border-collapse: collapse; width: 100%; }
@@ -547,6 +690,10 @@ textarea { width: 100%; box-sizing: border-box; font-family: "DejaVu Sans Mono",
 .choice { white-space: nowrap; }
 .unit { color: #555; white-space: nowrap; }
 .hint { color: #666; font-size: 12px; margin: 6px 0 0; }
+td small.hint { display: block; margin: 0 0 2px; font-size: 11px; }
+.row small.hint { flex-basis: 100%; margin: 0 0 2px; font-size: 11px; }
+details.build { margin: 4px 0 8px; }
+details.build summary { cursor: pointer; color: #23395d; }
 .actions { display: flex; flex-wrap: wrap; gap: 6px; align-items: center; margin: 4px 0 20px; }
 .downloads { display: flex; flex-wrap: wrap; gap: 4px; align-items: center; margin-left: 10px; color: #555; }
 button { padding: 4px 10px; border: 1px solid #9aa5b5; border-radius: 4px; background: #eef1f5; cursor: pointer; }
@@ -560,7 +707,13 @@ td.value { text-align: right; font-family: "DejaVu Sans Mono", monospace; }
 .scroll { overflow-x: auto; max-height: 520px; overflow-y: auto; }
 table.designs { border-collapse: collapse; font-size: 12px; }
 table.designs th, table.designs td { border: 1px solid #dde1e7; padding: 2px 5px; text-align: right; white-space: nowrap; }
-table.designs th { background: #eef1f5; position: sticky; top: 0; }
+table.designs th { background: #eef1f5; position: sticky; top: 0; z-index: 1; }
+table.designs th .unit { font-weight: normal; font-size: 11px; }
+/* The first two columns, the type and the criterion, stay in sight as the table scrolls across. */
+table.designs td:nth-child(-n+2), table.designs th:nth-child(-n+2) { position: sticky; background: #fbfbfd; min-width: 6.8em; max-width: 6.8em; box-sizing: border-box; text-align: left; }
+table.designs td:nth-child(1), table.designs th:nth-child(1) { left: 0; }
+table.designs td:nth-child(2), table.designs th:nth-child(2) { left: 6.8em; }
+table.designs th:nth-child(-n+2) { z-index: 2; background: #eef1f5; }
 tr.stopped td { color: #a00; }
 .error { background: #fdecea; border: 1px solid #e0a199; color: #8a1f11; padding: 8px 12px; border-radius: 4px; margin-bottom: 10px; }
 .warning { background: #fff6e0; border: 1px solid #e8c979; padding: 4px 12px; border-radius: 4px; margin-bottom: 12px; }
@@ -568,7 +721,10 @@ tr.stopped td { color: #a00; }
 .stopped p { margin: 4px 0; }
 div.stopped { background: #fdecea; border: 1px solid #e0a199; padding: 6px 12px; border-radius: 4px; }
 .notice { color: #23592d; }
-.chart svg { max-width: 100%; height: auto; }
+/* The chart at its own size, so that its smallest text (11 px) reads as such; it scrolls across
+   in a narrow window. */
+.chart { overflow-x: auto; }
+.chart svg { width: 900px; max-width: none; height: auto; display: block; }
 ul.notes { color: #555; font-size: 12px; }
 )";
 }

@@ -100,7 +100,7 @@ def press(browser, action):
 def figures(browser, table):
     """The rows of a figures table as the page shows them: symbol -> (value, unit)."""
     rows = {}
-    for row in browser.find_elements(By.CSS_SELECTOR, f"#{table} tr"):
+    for row in browser.find_elements(By.CSS_SELECTOR, f"#{table} tr[data-name]"):
         cells = row.find_elements(By.TAG_NAME, "td")
         rows[row.get_attribute("data-name")] = (cells[0].text, cells[1].text)
     return rows
@@ -135,6 +135,13 @@ def table_rows(markup):
     return parser.rows
 
 
+def reads_as(shown, exact):
+    """Whether the page's value, rounded to five significant digits, reads as `exact` (the report's
+    seven decimals or the CSV's shortest digits)."""
+    shown, exact = float(shown), float(exact)
+    return abs(shown - exact) <= max(5e-8, abs(exact) * 5e-5)
+
+
 def report_figures(report):
     """The value lines of trafo-batch's report: symbol -> value."""
     values = {}
@@ -150,8 +157,9 @@ def test_the_sample_as_the_page_opens_is_trafo_batch_design(browser, page_server
     press(browser, "design")
     shown = figures(browser, "design")
     expected = report_figures(batch("-t", "shell", "-c", "mass"))
-    assert {k: v for k, (v, _) in shown.items()} == expected
-    assert shown["Ves"] == ("0.0041546", "кг/В*А")  # the README's report
+    assert shown.keys() == expected.keys()
+    assert all(reads_as(v, expected[k]) for k, (v, _) in shown.items()), shown
+    assert shown["Ves"] == ("0.0041546", "кг/(В·А)")  # the README's report
 
 
 def test_a_person_designs_a_toroid_with_windings(browser, page_server, batch):
@@ -167,10 +175,10 @@ def test_a_person_designs_a_toroid_with_windings(browser, page_server, batch):
     shown = figures(browser, "design")
     expected = report_figures(batch("-t", "toroid", "-c", "mass", "--search", "thorough",
                                     "--set", "Pg=60", "--voltages", "230:24"))
-    assert {k: v for k, (v, _) in shown.items()} == {k: expected[k] for k in shown}
+    assert all(reads_as(v, expected[k]) for k, (v, _) in shown.items()), shown
     assert shown["b"][1] == "Тл" and shown["kpd"][1] == "%"
     windings = figures(browser, "windings")
-    assert {k: v for k, (v, _) in windings.items()} == {k: expected[k] for k in windings}
+    assert all(reads_as(v, expected[k]) for k, (v, _) in windings.items()), windings
     assert "N1" in windings and "t_built" in windings
     # The form keeps what was typed.
     assert browser.find_element(By.NAME, "Pg").get_attribute("value") == "60"
@@ -186,16 +194,24 @@ def test_a_sweep_draws_its_chart(browser, page_server, batch):
     press(browser, "design")
     assert browser.find_elements(By.CSS_SELECTOR, "#chart svg")
     # The table as the browser holds it, read at once (a cell at a time is slow over WebDriver).
-    rows = table_rows(browser.find_element(By.ID, "designs").get_attribute("outerHTML"))
+    markup = browser.find_element(By.ID, "designs").get_attribute("outerHTML")
+    rows = table_rows(markup)
     assert len(rows) == 1 + 80
-    header = rows[0]
+    header = re.findall(r'<th data-name="([^"]+)"', markup)
     csv = batch("-t", "shell", "-c", "mass,volume", "-f", "csv", "--sweep", "F=50:2000:40").decode()
     lines = [line.split(",") for line in csv.splitlines()]
     names = lines[0]
+    words = {"shell": "броневой", "mass": "массы", "volume": "объёма", "true": "да", "false": "нет"}
+    percent = {"kpd", "kpd_built", "regulation", "fill_built"}
     for cells, line in zip(rows[1:], lines[1:]):
         for name, cell in zip(header, cells):
-            if name != "notes":
-                assert cell == line[names.index(name)], name
+            exact = line[names.index(name)]
+            if name == "notes" or not exact:
+                continue
+            if exact in words:
+                assert cell == words[exact], name
+            else:  # rounded for reading, a fraction in per cent
+                assert reads_as(cell, float(exact) * (100 if name in percent else 1)), name
     shot(browser, "web-sweep.png")
 
 
@@ -203,7 +219,7 @@ def test_the_english_page_says_an_error(browser, page_server):
     browser.get(page_server.url)
     browser.find_element(By.LINK_TEXT, "English").click()
     WebDriverWait(browser, 60).until(lambda b: b.find_element(By.TAG_NAME, "html").get_attribute("lang") == "en")
-    assert browser.find_element(By.CSS_SELECTOR, "label[for=Ko]").text == "Ko"
+    assert browser.find_element(By.CSS_SELECTOR, "label[for=Ko]").text == "Window fill factor Ko"
     assert browser.find_element(By.ID, "action_design").text == "Design"
     type_into(browser, "Ko", "0,3")
     press(browser, "design")

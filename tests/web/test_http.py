@@ -60,7 +60,8 @@ def test_the_page_opens_with_the_sample_and_safe_headers(server):
     # Nothing from elsewhere: only the page's own addresses.
     assert all(a.startswith("/") for a in page.addresses), page.addresses
     english = request(server, "GET", "/?lang=en")
-    assert '<html lang="en">' in english.text and Inputs(english.text).labels["Ko"] == "Ko"
+    assert '<html lang="en">' in english.text
+    assert Inputs(english.text).labels["Ko"] == "Window fill factor Ko"
     style = request(server, "GET", "/style.css")
     assert style.status == 200 and style.headers["content-type"].startswith("text/css")
 
@@ -158,12 +159,20 @@ def test_a_sweep_shows_its_chart_and_its_table(server, batch):
 def test_the_page_shows_the_design_as_the_report_gives_it(server, batch):
     page = post(server, form(action="design", U1="230", U2="12"))
     report = batch("-t", "shell", "-c", "mass", "--voltages", "230:12").decode()
-    # Every value line of the report is a row of the page, value and unit alike.
+    # Every value line of the report is a row of the page: its digits in the title, the value
+    # rounded to five significant digits for reading (from the exact value, so it may differ from
+    # the report's seven decimals in their last place).
     for line in report.splitlines():
         if "=" in line and not line.startswith(" "):
             label, rest = line.split("=", 1)
             value = rest.split("[")[0].strip()
-            assert f"<td class=\"value\">{value}</td>" in page.text, line
+            match = re.search(f'<td class="value" title="{re.escape(value)}">([^<]*)</td>', page.text)
+            assert match, line
+            shown = match.group(1)
+            assert len(shown.replace(".", "").replace("-", "").lstrip("0")) <= 5, line
+            assert abs(float(shown) - float(value)) <= max(5e-8, abs(float(value)) * 5e-5), line
+    assert '<td class="value" title="1.4995728">1.4996</td>' in page.text  # b
+    assert '<td class="unit">см²</td>' in page.text and "см2" not in page.text
     assert "Намоточные данные" in page.text
     assert 'data-name="window_build"' in page.text  # the build of the windings in their window
 
@@ -190,45 +199,81 @@ def test_a_data_file_goes_down_and_up_unchanged(server, batch):
 
 
 BAD_FORMS = [
-    # (form changes, message on the page, reason)
-    ({"Ko": "abc"}, "Ko: &#39;abc&#39; is not a number", "the number reader refuses it"),
-    ({"F": ""}, "F: no value", "an empty parameter"),
+    # (form changes, message on the English page, reason)
+    ({"Ko": "abc"}, "Window fill factor Ko: &#39;abc&#39; is not a number", "the number reader refuses it"),
+    ({"F": ""}, "Working frequency F: no value", "an empty parameter"),
     ({"Pg": "1e99"}, "Pg: &#39;1e99&#39; is not a number", "beyond the range of the numbers"),
-    ({"type": "star"}, "type: unknown value &#39;star&#39;", "an unknown type"),
+    ({"y_lo": "?"}, "Relative size y, lower bound: &#39;?&#39;", "a bound is named with its side"),
+    ({"type": "star"}, "Type: unknown value &#39;star&#39;", "an unknown type"),
     ({"type": None}, "no transformer type", "no type ticked"),
     ({"criterion": None}, "no criterion", "no criterion ticked"),
-    ({"search": "quick"}, "search: unknown search &#39;quick&#39;", "an unknown search"),
-    ({"vary": "sweep", "sweep_name": "Q", "sweep_values": "1,2"}, "sweep: unknown name", "an unknown name"),
+    ({"search": "quick"}, "Search: unknown search &#39;quick&#39;", "an unknown search"),
+    ({"vary": "sweep", "sweep_name": "Q", "sweep_values": "1,2"}, "Sweep: unknown name", "an unknown name"),
     ({"vary": "sweep", "sweep_name": "F", "sweep_values": "1:2"}, "is not FROM:TO:COUNT", "a malformed range"),
     ({"vary": "sweep", "sweep_name": "F", "sweep_values": "50:2000:20000"},
      "more than 10000 designs in one request", "too many designs"),
-    ({"vary": "front", "pareto": "kpd:1001"}, "kpd:1001", "more points than a front takes"),
+    ({"vary": "front", "pareto": "kpd:1001"}, "Trade-off front: &#39;1001&#39;", "more points than a front takes"),
     ({"U1": "230"}, "U2", "one voltage without the other"),
     ({"require": "kpd>=0.9"}, "the legacy search takes none", "the legacy search takes no requirements"),
-    ({"search": "thorough", "require": "weight<=1"}, "weight", "an unknown requirement"),
+    ({"search": "thorough", "require": "weight<=1"}, "Requirements: unknown quantity &#39;weight&#39;",
+     "an unknown requirement"),
     ({"vary": "front", "pareto": "colour"}, "colour", "an unknown front quantity"),
     ({"action": "svg"}, "a chart needs a sweep, a front or a catalogue", "nothing to chart"),
     ({"action": "launch"}, "action: unknown value", "an unknown button"),
-    ({"cores": "/etc/passwd", "U1": "230", "U2": "12"}, "cores: unknown catalogue", "no file of the disk"),
+    ({"cores": "/etc/passwd", "U1": "230", "U2": "12"}, "Catalogue cores: unknown catalogue", "no file of the disk"),
     ({"cores": "ei"}, "need the voltages U1 and U2", "a catalogue needs the voltages"),
-    ({"material": "unobtainium"}, "unknown material", "an unknown material"),
-    ({"thermal": "radiant"}, "thermal: unknown law &#39;radiant&#39;", "an unknown overheat law"),
-    ({"candidates": "0"}, "candidates: &#39;0&#39; is not a count from 1 to 1000", "no candidates"),
+    ({"cores": "ei", "U1": "230", "U2": "12", "search": "built"},
+     "a catalogue&#39;s cores are each designed as built and take no search",
+     "catalogue cores with a search, refused as trafo-batch refuses them"),
+    ({"material": "unobtainium"}, "Core material: unknown material", "an unknown material"),
+    ({"thermal": "radiant"}, "Overheat law as built: unknown law &#39;radiant&#39;", "an unknown overheat law"),
+    ({"candidates": "0"}, "Catalogue candidates: &#39;0&#39; is not a count from 1 to 1000", "no candidates"),
+    ({"former_wall": "-1", "U1": "230", "U2": "12"}, "Former wall", "a build allowance out of its range"),
     ({"search": "built"}, "needs the voltages U1 and U2", "the built search winds"),
+    ({"vary": "sweep", "sweep_name": "F", "sweep_values": "50:2000:5", "plot_y": "colour"},
+     "Chart quantities: &#39;colour&#39; is not a numeric field", "an unknown chart quantity"),
+    ({"vary": "sweep", "sweep_name": "F", "sweep_values": "50:2000:5", "plot_log": "z"},
+     "Logarithmic axes: unknown value", "an unknown log axis"),
 ]
+
+# The same refusals on the Russian page, in its words.
+RUSSIAN_FORMS = [
+    ({"Ko": "abc"}, "Коэффициент заполнения окна сердечника Ко: «abc» — не число"),
+    ({"F": ""}, "Рабочая частота F: значение не задано"),
+    ({"type": None}, "не выбран тип трансформатора"),
+    ({"vary": "sweep", "sweep_name": "F", "sweep_values": "1:2"}, "Перебор F: «1:2» — не ОТ:ДО:ЧИСЛО"),
+    ({"thermal": "radiant"}, "неизвестный закон «radiant» (есть: model, surface)"),
+    ({"candidates": "0"}, "Кандидаты из каталога: «0» — не число от 1 до 1000"),
+    ({"search": "thorough", "require": "weight<=1"}, "Требования: неизвестная величина «weight»"),
+    ({"cores": "ei", "U1": "230", "U2": "12", "search": "built"},
+     "сердечники из каталога рассчитываются с обмотками из провода сами"),
+    ({"U1": "230"}, "U1 без U2"),
+]
+
+CYRILLIC = re.compile("[а-яёА-ЯЁ]")
 
 
 @pytest.mark.parametrize("changes, message, reason", BAD_FORMS, ids=[b[2] for b in BAD_FORMS])
 def test_a_bad_form_is_said_on_the_page(server, changes, message, reason):
-    answer = post(server, form(**dict({"action": "design"}, **changes)))
+    answer = post(server, form(**dict({"action": "design", "lang": "en"}, **changes)))
     assert answer.status == 400, reason
     said = answer.text[answer.text.find('id="error"'):][:300]
     assert message in answer.text, said
     # The page speaks of its fields; it has no command-line options to name.
     assert " --" not in said and "'--" not in said, said
+    assert not CYRILLIC.search(said[:said.find("</div>")]), said
     # The page comes back with the values as given, to be mended.
     if "Ko" in changes:
         assert Inputs(answer.text).values["Ko"] == changes["Ko"]
+
+
+@pytest.mark.parametrize("changes, message", RUSSIAN_FORMS, ids=[m for _, m in RUSSIAN_FORMS])
+def test_the_russian_page_says_a_bad_form_in_russian(server, changes, message):
+    answer = post(server, form(**dict({"action": "design"}, **changes)))
+    assert answer.status == 400
+    said = html.unescape(answer.text[answer.text.find('id="error"'):][:400])
+    assert message in said, said
+    assert " --" not in said, said
 
 
 def test_refused_requests(server):

@@ -1,0 +1,415 @@
+#include "web/page_words.h"
+
+#include <utility>
+
+namespace trafo::web {
+namespace {
+
+constexpr Words kNoUnit{"", ""};
+
+constexpr FieldWords kFields[] = {
+    // The parameters of the data file.
+    {"Ko",
+     {"Коэффициент заполнения окна сердечника Ко", "Window fill factor Ko"},
+     kNoUnit,
+     {"Доля окна сердечника, занятая медью обмоток", "Share of the core window taken by copper"}},
+    {"Kc",
+     {"Коэффициент заполнения сердечника материалом Кс", "Core fill factor Kc"},
+     kNoUnit,
+     {"Доля сечения сердечника, занятая магнитным материалом",
+      "Share of the core section taken by the magnetic material"}},
+    {"Kf",
+     {"Коэффициент формы фазного напряжения Kf", "Form factor of the phase voltage Kf"},
+     kNoUnit,
+     {"1.11 для синусоидального напряжения", "1.11 for a sine-wave voltage"}},
+    {"R",
+     {"Отношение плотностей тока обмоток R", "Current density ratio R"},
+     kNoUnit,
+     {"Плотность тока вторичной обмотки к плотности тока первичной",
+      "Current density of the secondary over that of the primary"}},
+    {"Pg",
+     {"Габаритная мощность на фазу Рг", "Overall power per phase Pg"},
+     {"В·А", "V·A"},
+     {"Мощность, по которой выбираются размеры трансформатора",
+      "The power that sizes the transformer"}},
+    {"B1",
+     {"Базовая индукция удельных потерь В1", "Base induction of the specific losses B1"},
+     {"Тл", "T"},
+     {"Индукция, при которой даны удельные потери Р1",
+      "The induction at which the specific losses P1 are given"}},
+    {"AF",
+     {"Показатель степени при магнитной индукции AF", "Induction exponent of the losses AF"},
+     kNoUnit,
+     {"Потери в сердечнике растут как индукция в степени AF",
+      "The core losses grow as the induction to the power AF"}},
+    {"Fn",
+     {"Начальная частота частотного коэффициента Fн", "Lower frequency of the loss coefficient Fn"},
+     {"Гц", "Hz"},
+     {"Частота, при которой задан коэффициент GMH", "The frequency at which GMH is given"}},
+    {"Fv",
+     {"Конечная частота частотного коэффициента Fв", "Upper frequency of the loss coefficient Fv"},
+     {"Гц", "Hz"},
+     {"Частота, при которой задан коэффициент GMK", "The frequency at which GMK is given"}},
+    {"GMH",
+     {"Начальное значение частотного коэффициента потерь GMH",
+      "Frequency loss coefficient at Fn, GMH"},
+     kNoUnit,
+     {"Частотный коэффициент потерь в сердечнике на частоте Fн",
+      "The frequency coefficient of the core losses at Fn"}},
+    {"GMK",
+     {"Конечное значение частотного коэффициента потерь GMК",
+      "Frequency loss coefficient at Fv, GMK"},
+     kNoUnit,
+     {"Частотный коэффициент потерь в сердечнике на частоте Fв",
+      "The frequency coefficient of the core losses at Fv"}},
+    {"gc_density",
+     {"Плотность материала сердечника gc", "Density of the core material gc"},
+     {"г/см³", "g/cm³"},
+     {"Удельный вес стали или феррита сердечника", "Of the core's steel or ferrite"}},
+    {"F1",
+     {"Базовая частота удельных потерь F1", "Base frequency of the specific losses F1"},
+     {"Гц", "Hz"},
+     {"Частота, при которой даны удельные потери Р1",
+      "The frequency at which the specific losses P1 are given"}},
+    {"P1",
+     {"Удельные потери при F1 и B1, Р1", "Specific core losses at F1 and B1, P1"},
+     {"Вт/кг", "W/kg"},
+     {"Потери в килограмме материала сердечника", "Loss of a kilogram of the core material"}},
+    {"alpha",
+     {"Коэффициент теплоотдачи с поверхности α", "Heat-transfer coefficient alpha"},
+     {"Вт/(см²·°C)", "W/(cm²·°C)"},
+     {"Тепло, отдаваемое квадратным сантиметром поверхности на градус перегрева",
+      "Heat given off by a square centimetre of surface per degree of overheat"}},
+    {"gk_density",
+     {"Плотность материала обмоток gk", "Density of the winding material gk"},
+     {"г/см³", "g/cm³"},
+     {"Медь: около 8.9", "Copper: about 8.9"}},
+    {"t_max",
+     {"Допустимый перегрев t", "Allowed overheat t_max"},
+     {"°C", "°C"},
+     {"Наибольшее превышение температуры трансформатора над окружающей средой",
+      "The highest rise of the transformer's temperature over the ambient"}},
+    {"F",
+     {"Рабочая частота F", "Working frequency F"},
+     {"Гц", "Hz"},
+     {"Частота питающего напряжения", "Frequency of the supply voltage"}},
+    // The rows of the search box, one per design variable.
+    {"b",
+     {"Рабочая индукция b", "Induction b"},
+     {"Тл", "T"},
+     {"Где искать индукцию в сердечнике", "Where the search looks for the core's induction"}},
+    {"j",
+     {"Плотность тока j", "Current density j"},
+     {"А/мм²", "A/mm²"},
+     {"Где искать плотность тока в обмотках",
+      "Where the search looks for the windings' current density"}},
+    {"x",
+     {"Относительный размер x", "Relative size x"},
+     kNoUnit,
+     {"Ширина окна (у тороида — внутренний диаметр) к ширине стержня am",
+      "Window width (toroid: inner diameter) over the leg width am"}},
+    {"y",
+     {"Относительный размер y", "Relative size y"},
+     kNoUnit,
+     {"Вторая сторона сечения сердечника к am", "The core section's second side over am"}},
+    {"z",
+     {"Относительный размер z", "Relative size z"},
+     kNoUnit,
+     {"Высота окна к am (тороид его не использует)",
+      "Window height over am (the toroid does not use it)"}},
+    // The windings.
+    {"U1",
+     {"Напряжение первичной обмотки U1", "Primary voltage U1"},
+     {"В", "V"},
+     {"Вместе с U2: обмотки из стандартного провода", "With U2: windings of standard wire"}},
+    {"U2",
+     {"Напряжение вторичной обмотки U2", "Secondary voltage U2"},
+     {"В", "V"},
+     {"Без нагрузки и под нагрузкой — см. U2_load", "At no load; the table gives U2 at load"}},
+    {"thermal",
+     {"Закон перегрева с обмотками из провода", "Overheat law as built"},
+     kNoUnit,
+     {"model — закон модели, surface — по наружной поверхности",
+      "model: the model's law; surface: by the outer surface"}},
+    {"candidates",
+     {"Кандидаты из каталога", "Catalogue candidates"},
+     {"шт.", "cores"},
+     {"Сколько следующих подходящих сердечников показать",
+      "How many of the next cores that hold to show"}},
+    {"former_wall",
+     {"Стенка каркаса", "Former wall"},
+     {"мм", "mm"},
+     {"У тороида — изоляция сердечника", "Toroid: the core's insulating cover"}},
+    {"end_margin",
+     {"Свободная высота у торцов обмотки", "End margin of a winding"},
+     {"мм", "mm"},
+     {"С каждой стороны, у броневого сердечника", "At each end, shell-type core"}},
+    {"layer_insulation",
+     {"Межслойная изоляция", "Insulation between layers"},
+     {"мм", "mm"},
+     {"Между двумя слоями одной обмотки", "Between two layers of one winding"}},
+    {"winding_insulation",
+     {"Изоляция между обмотками", "Insulation between the windings"},
+     {"мм", "mm"},
+     {"Между первичной и вторичной обмотками", "Between the primary and the secondary"}},
+    {"outer_wrap",
+     {"Наружная изоляция", "Outer wrap"},
+     {"мм", "mm"},
+     {"Поверх наружной обмотки", "Over the outer winding"}},
+    {"hole_share",
+     {"Наименьшее отверстие тороида", "Least hole of a toroid"},
+     kNoUnit,
+     {"Доля внутреннего диаметра, оставляемая свободной (0.25)",
+      "Share of the inner diameter left free (0.25)"}},
+    {"wire_grade",
+     {"Класс эмали провода", "Enamel grade of the wire"},
+     kNoUnit,
+     {"1 или 2, по IEC 60317-0-1", "1 or 2, by IEC 60317-0-1"}},
+    // The choices of the design.
+    {"type",
+     {"Тип", "Type"},
+     kNoUnit,
+     {"Броневой (Ш-образный) или тороидальный сердечник", "Shell-type (EI) or toroidal core"}},
+    {"criterion",
+     {"Минимум", "Criterion"},
+     kNoUnit,
+     {"Что сделать наименьшим: массу или объём", "What to make least: the mass or the volume"}},
+    {"search",
+     {"Метод поиска", "Search"},
+     kNoUnit,
+     {"Как trafo, тщательный или с обмотками из провода",
+      "As trafo, thorough, or with windings of wire"}},
+    {"material",
+     {"Материал сердечника", "Core material"},
+     kNoUnit,
+     {"Заменяет B1, AF, P1 и другие параметры материала",
+      "Takes the place of B1, AF, P1 and the material's other parameters"}},
+    {"cores",
+     {"Сердечники из каталога", "Catalogue cores"},
+     kNoUnit,
+     {"Подобрать готовый сердечник; нужны U1 и U2", "Choose a core one can buy; needs U1 and U2"}},
+    {"require",
+     {"Требования", "Requirements"},
+     kNoUnit,
+     {"По одному в строке: kpd>=0.8, t_built<=50", "One a line: kpd>=0.8, t_built<=50"}},
+    {"sweep_values",
+     {"Перебор", "Sweep"},
+     kNoUnit,
+     {"ОТ:ДО:ЧИСЛО или З1,З2,…", "FROM:TO:COUNT or V1,V2,..."}},
+    {"pareto",
+     {"Фронт компромиссов", "Trade-off front"},
+     kNoUnit,
+     {"ВЕЛИЧИНА[:ЧИСЛО ТОЧЕК], тщательным поиском", "NAME[:POINTS], by the thorough search"}},
+    {"plot_y",
+     {"Величины графика", "Chart quantities"},
+     kNoUnit,
+     {"Одна или две через запятую: левая и правая ось", "One or two, comma-separated: left, right"}},
+    {"plot_log",
+     {"Логарифмические оси", "Logarithmic axes"},
+     kNoUnit,
+     {"Для величин, охватывающих несколько порядков", "For values over several decades"}},
+    {"name",
+     {"Имя файла данных", "Data file name"},
+     kNoUnit,
+     {"Так называются результаты и скачанные файлы", "Names the results and the downloads"}},
+};
+
+// A unit as a report or a table writes it, and as the page shows it in each language.
+struct UnitForms {
+  std::string_view report;  // trafo's report (UTF-8) or the tables' English form
+  std::string_view ru;
+  std::string_view en;
+};
+
+constexpr UnitForms kUnits[] = {
+    {"Тл", "Тл", "T"},
+    {"T", "Тл", "T"},
+    {"А/мм2", "А/мм²", "A/mm²"},
+    {"A/mm²", "А/мм²", "A/mm²"},
+    {"град С", "°C", "°C"},
+    {"°C", "°C", "°C"},
+    {"кг/В*А", "кг/(В·А)", "kg/(V·A)"},
+    {"kg/(V·A)", "кг/(В·А)", "kg/(V·A)"},
+    {"дм3/В*А", "дм³/(В·А)", "dm³/(V·A)"},
+    {"dm³/(V·A)", "дм³/(В·А)", "dm³/(V·A)"},
+    {"kg/(V·A) or dm³/(V·A)", "кг/(В·А) или дм³/(В·А)", "kg/(V·A) or dm³/(V·A)"},
+    {"м", "м", "m"},
+    {"m", "м", "m"},
+    {"м2", "м²", "m²"},
+    {"m²", "м²", "m²"},
+    {"см2", "см²", "cm²"},
+    {"cm²", "см²", "cm²"},
+    {"cm³", "см³", "cm³"},
+    {"%", "%", "%"},
+    {"Вт", "Вт", "W"},
+    {"W", "Вт", "W"},
+    {"кг", "кг", "kg"},
+    {"kg", "кг", "kg"},
+    {"В", "В", "V"},
+    {"V", "В", "V"},
+    {"А", "А", "A"},
+    {"A", "А", "A"},
+    {"мм", "мм", "mm"},
+    {"mm", "мм", "mm"},
+    {"Ом", "Ом", "Ω"},
+    {"Ω", "Ом", "Ω"},
+    {"Гц", "Гц", "Hz"},
+    {"Hz", "Гц", "Hz"},
+    {"V·A", "В·А", "V·A"},
+    {"g/cm³", "г/см³", "g/cm³"},
+    {"W/kg", "Вт/кг", "W/kg"},
+    {"W/(cm²·°C)", "Вт/(см²·°C)", "W/(cm²·°C)"},
+};
+
+// The report's headings and warnings in English, by the Russian words they begin with (the
+// values and units after them follow as they are).
+constexpr std::pair<std::string_view, std::string_view> kReportPhrases[] = {
+    {"Расчетные параметры броневого трансформатора спроектированного",
+     "Design of a shell-type transformer"},
+    {"Расчетные параметры тороидального трансформатора спроектированного",
+     "Design of a toroidal transformer"},
+    {"на минимум массы", "for minimum mass"},
+    {"на минимум объема", "for minimum volume"},
+    {"Намоточные данные", "Winding data"},
+    {"Внимание! Заданный перегрев не выдержан:", "Warning: the allowed overheat is exceeded:"},
+    {"заданный перегрев t=", "allowed overheat t="},
+    {"перегрев расчета  t=", "overheat of the design t="},
+    {"Внимание! Рабочая частота лежит вне диапазона от Fн до Fв:",
+     "Warning: the working frequency lies outside Fn to Fv:"},
+    {"рабочая частота F=", "working frequency F="},
+    {"частотный коэффициент потерь найден экстраполяцией.",
+     "the frequency loss coefficient is extrapolated."},
+    {"Внимание! Найденный вариант лежит на границе диапозонов поиска:",
+     "Warning: the design lies on a bound of the search box:"},
+    {"левая граница диапозона поиска оптимальной индукции", "lower bound of the induction"},
+    {"правая граница диапозона поиска оптимальной индукции", "upper bound of the induction"},
+    {"левая граница диапозона поиска оптимальной плотности тока",
+     "lower bound of the current density"},
+    {"правая граница диапозона поиска оптимальной плотности тока",
+     "upper bound of the current density"},
+    {"левая граница диапозона поиска относительного размера", "lower bound of the relative size"},
+    {"правая граница диапозона поиска относительного размера", "upper bound of the relative size"},
+    {"Расширьте диапозоны поиска и повторите расчет.", "Widen the search box and design again."},
+    {"Внимание! С обмотками из провода заданный перегрев не выдержан.",
+     "Warning: with windings of wire the allowed overheat is exceeded."},
+    {"Внимание! Обмотки из провода не помещаются в окно.",
+     "Warning: the windings of wire do not go into the window."},
+    {"Внимание! Напряжение вторичной обмотки под нагрузкой отличается от заданного больше чем на "
+     "10 %.",
+     "Warning: the secondary voltage at full load differs from U2 by more than 10 %."},
+};
+
+// The phrases of the engine's readers' messages, longest first where one begins another.
+constexpr std::pair<std::string_view, std::string_view> kMessagePhrases[] = {
+    {"' is not a count of points from 2 to ", "» — не число точек от 2 до "},
+    {"' is not a count from 1 to ", "» — не число от 1 до "},
+    {"' is not a count of 1 or more", "» — не число от 1 и больше"},
+    {"' is not FROM:TO:COUNT", "» — не ОТ:ДО:ЧИСЛО"},
+    {"' is not a number", "» — не число"},
+    {"unknown law '", "неизвестный закон «"},
+    {"unknown material '", "неизвестный материал «"},
+    {"unknown quantity '", "неизвестная величина «"},
+    {"unknown catalogue '", "неизвестный каталог «"},
+    {"no design meets '", "ни один расчёт не выполнит «"},
+    {"one value cannot take both ends", "одно значение не может быть обоими концами"},
+    {"obj is the criterion itself; name another quantity",
+     "obj — это сам критерий; назовите другую величину"},
+    {"more than ", "больше "},
+    {" values", " значений"},
+    {"(known: ", "(есть: "},
+    {"(one of: ", "(одна из: "},
+    {"is a figure of the windings", "— величина обмоток"},
+    {"give the voltages U1 and U2", "задайте напряжения U1 и U2"},
+    {"needs the voltages U1 and U2", "нужны напряжения U1 и U2"},
+    {"; with ", "; с "},
+    {" also ", " также "},
+    {"': ", "»: "},
+};
+
+constexpr std::pair<std::string_view, std::string_view> kReportSymbols[] = {
+    {"Ves", "Specific mass Ves"},
+    {"Vmin", "Specific volume Vmin"},
+};
+
+}  // namespace
+
+const FieldWords* FindFieldWords(std::string_view name) {
+  for (const FieldWords& f : kFields) {
+    if (f.name == name) return &f;
+  }
+  return nullptr;
+}
+
+std::string PageUnit(bool english, std::string_view unit) {
+  for (const UnitForms& u : kUnits) {
+    if (u.report == unit) return std::string(english ? u.en : u.ru);
+  }
+  return std::string(unit);
+}
+
+std::string EnglishReportLine(std::string_view line) {
+  std::string out;
+  while (!line.empty()) {
+    bool known = false;
+    for (const auto& [ru, en] : kReportPhrases) {
+      if (line.starts_with(ru)) {
+        out += en;
+        line.remove_prefix(ru.size());
+        known = true;
+        break;
+      }
+    }
+    if (known) continue;
+    // The rest: a value and its unit in brackets, or words the page does not know.
+    const std::size_t open = line.find('[');
+    if (open == std::string_view::npos) {
+      out += line;
+      break;
+    }
+    const std::size_t close = line.find(']', open);
+    out += line.substr(0, open);
+    if (close == std::string_view::npos) {
+      out += line.substr(open);
+      break;
+    }
+    out += " " + PageUnit(true, line.substr(open + 1, close - open - 1));
+    line.remove_prefix(close + 1);
+  }
+  return out;
+}
+
+std::string RussianMessage(std::string_view message) {
+  std::string out;
+  bool quoted = false;  // within a quoted name or value, which is kept as it is
+  while (!message.empty()) {
+    bool known = false;
+    for (const auto& [en, ru] : kMessagePhrases) {
+      // A phrase that begins with the closing quote is met only within a quote, the others only
+      // outside one.
+      if (en.starts_with('\'') != quoted || !message.starts_with(en)) continue;
+      out += ru;
+      message.remove_prefix(en.size());
+      quoted = ru.ends_with("«");
+      known = true;
+      break;
+    }
+    if (known) continue;
+    if (message.front() == '\'') {
+      out += quoted ? "»" : "«";
+      quoted = !quoted;
+    } else {
+      out += message.front();
+    }
+    message.remove_prefix(1);
+  }
+  return out;
+}
+
+std::string_view EnglishReportSymbol(std::string_view symbol) {
+  for (const auto& [name, words] : kReportSymbols) {
+    if (name == symbol) return words;
+  }
+  return {};
+}
+
+}  // namespace trafo::web

@@ -1,0 +1,48 @@
+// The page's own words in its two languages: a label, a unit and a one-line hint for each field
+// of the form, the units as a reader writes them ("см²", "kg/(V·A)"), the report's headings and
+// warnings in English. The dialogue keeps its prompts as they are; the page names its fields here.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace trafo::web {
+
+struct Words {
+  std::string_view ru;
+  std::string_view en;
+};
+
+inline std::string Say(bool english, Words w) {
+  return std::string(english ? w.en : w.ru);
+}
+
+// A field of the form: the label (nominative), the unit (empty for a pure number) and a hint.
+struct FieldWords {
+  std::string_view name;  // the field's name in the form: Ko ... F, b ... z for a bound's row,
+                          // U1, U2, a text setting, a build allowance, a choice
+  Words label;
+  Words unit;
+  Words hint;
+};
+
+// The words of the field `name`, or nullptr where the page has none.
+const FieldWords* FindFieldWords(std::string_view name);
+
+// A unit as the page shows it, from the form a report or a table writes it in ("А/мм2",
+// "кг/В*А", "A/mm²", "W"): Russian or English, typeset; a unit the page does not know, as given.
+std::string PageUnit(bool english, std::string_view unit);
+
+// A line of the report (UTF-8), its headings and warnings, in English; a line the page does not
+// know is given back as it is.
+std::string EnglishReportLine(std::string_view line);
+
+// A message of the engine's readers (English, naming the field as the page gave it) in Russian:
+// its known phrases translated, the names and values it quotes kept.
+std::string RussianMessage(std::string_view message);
+
+// What a report's symbol is called in English ("Specific mass Ves"), from the report's own
+// symbols that no field is named by; empty for the others.
+std::string_view EnglishReportSymbol(std::string_view symbol);
+
+}  // namespace trafo::web
