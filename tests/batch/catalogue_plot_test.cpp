@@ -4,6 +4,7 @@
 
 #include <pugixml.hpp>
 
+#include <cmath>
 #include <string>
 
 #include "tests/batch/batch_program.h"
@@ -42,6 +43,78 @@ TEST_F(BatchProgram, CatalogueChartMarksEachCoreAndWhetherItHolds) {
   EXPECT_EQ(two.status, 64);
   EXPECT_NE(two.err.find("--plot of a catalogue run needs a single design"), std::string::npos)
       << two.err;
+}
+
+TEST_F(BatchProgram, CatalogueChartNamesEachCoreAndJoinsNoTwo) {
+  const ProgramRun run = Batch(
+      {"-t",     "shell",     "-c",    "mass", "--material", "M400-50A",  "--voltages",   "230:12",
+       "--set",  "Pg=50",     "--set", "F=50", "--cores",    "ei",        "--candidates", "2",
+       "--plot", "cores.svg", "-f",    "csv",  "-o",         "cores.csv", "data.txt"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  pugi::xml_document document;
+  const std::string svg = ReadFile(dir.Path("cores.svg"));
+  ASSERT_TRUE(document.load_string(svg.c_str())) << svg;
+  // Unrelated cores are not joined by a line.
+  EXPECT_TRUE(document.select_nodes("//polyline").empty());
+  // Each mark's tooltip begins with its core's name; the failing cores named in the notes are
+  // among them.
+  std::string named;
+  const pugi::xpath_node_set marks = document.select_nodes("//circle");
+  ASSERT_GT(marks.size(), 3u);
+  for (const pugi::xpath_node& m : marks) {
+    const std::string tip = m.node().child("title").text().get();
+    EXPECT_TRUE(tip.starts_with("EI")) << tip;
+    named += tip.substr(0, tip.find(' ')) + "\n";
+  }
+  for (std::size_t at = 0; (at = run.err.find(") does not hold: ", at)) != std::string::npos;
+       ++at) {
+    const std::size_t start = run.err.rfind(": ", run.err.rfind(" (smaller than", at)) + 2;
+    const std::string core = run.err.substr(start, run.err.find(' ', start) - start);
+    EXPECT_NE(named.find(core + "\n"), std::string::npos) << core << "\n" << named;
+  }
+  // The cores of the rows, the choice and its candidates, have their names beside them.
+  auto rows = ParseCsv(ReadFile(dir.Path("cores.csv")));
+  const std::size_t core = FieldIndex("core");
+  std::string labels;
+  for (const pugi::xpath_node& t : document.select_nodes("//text[@class='point-name']")) {
+    labels += std::string(t.node().text().get()) + "\n";
+  }
+  ASSERT_EQ(rows.size(), 1u + 3u);
+  for (std::size_t k = 1; k < rows.size(); ++k) {
+    EXPECT_NE(labels.find(rows[k][core] + "\n"), std::string::npos) << rows[k][core] << labels;
+  }
+}
+
+TEST_F(BatchProgram, CatalogueChartPlotsTheQuantitiesAsked) {
+  const ProgramRun run = Batch(
+      {"-t",       "shell",   "-c",    "mass", "--voltages", "230:12",    "--set",        "Pg=50",
+       "--set",    "F=50",    "--cores", "ei", "--candidates", "1",       "--plot-y",     "t_built",
+       "--plot",   "cores.svg", "-f",  "csv",  "-o",         "cores.csv", "data.txt"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  pugi::xml_document document;
+  const std::string svg = ReadFile(dir.Path("cores.svg"));
+  ASSERT_TRUE(document.load_string(svg.c_str())) << svg;
+  std::string texts;
+  for (const pugi::xpath_node& t : document.select_nodes("//text")) {
+    texts += std::string(t.node().text().get()) + "\n";
+  }
+  EXPECT_NE(texts.find("Overheat as built, °C"), std::string::npos) << texts;
+  EXPECT_NE(texts.find("t_built as built"), std::string::npos) << texts;
+  // The rows' cores stand at their own t_built.
+  auto rows = ParseCsv(ReadFile(dir.Path("cores.csv")));
+  std::string tips;
+  for (const pugi::xpath_node& m : document.select_nodes("//circle")) {
+    tips += std::string(m.node().child("title").text().get()) + "\n";
+  }
+  for (std::size_t k = 1; k < rows.size(); ++k) {
+    const std::string name = rows[k][FieldIndex("core")];
+    const std::size_t at = tips.find(name + " (");
+    ASSERT_NE(at, std::string::npos) << name << "\n" << tips;
+    const std::string tip = tips.substr(at, tips.find('\n', at) - at);
+    const double shown = std::stod(tip.substr(tip.find("→ ") + std::string("→ ").size()));
+    const double tBuilt = std::stod(rows[k][FieldIndex("t_built")]);
+    EXPECT_NEAR(shown, tBuilt, std::fabs(tBuilt) * 1e-5) << tip;
+  }
 }
 
 }  // namespace

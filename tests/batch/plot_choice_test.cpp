@@ -153,6 +153,71 @@ TEST_F(PlotChoice, ALogarithmicAxisPlacesEachDesignByTheLogarithmOfItsValue) {
   }
 }
 
+// The labels under the plot: the numbers centred on the ticks across.
+std::vector<std::pair<double, double>> AcrossTicks(const pugi::xml_document& d) {
+  std::vector<std::pair<double, double>> ticks;
+  for (const pugi::xpath_node& t : d.select_nodes("//text[@text-anchor='middle']")) {
+    const std::string text = t.node().text().get();
+    std::size_t used = 0;
+    try {
+      const double value = std::stod(text, &used);
+      if (used == text.size()) ticks.push_back({t.node().attribute("x").as_double(), value});
+    } catch (const std::exception&) {
+      // an axis label or a title
+    }
+  }
+  return ticks;
+}
+
+TEST_F(PlotChoice, ALogarithmicAxisAcrossTicksAtOneTwoFiveAndPlacesEachSweptValue) {
+  // Pg from 5 to 1000 V·A: on a linear axis 5 to 50 V·A would crowd into the first 5 %.
+  for (const std::vector<std::string>& given :
+       {std::vector<std::string>{"--plot-log", "x"}, std::vector<std::string>{"--plot-log=x"},
+        std::vector<std::string>{"--plot-log", "xy"}}) {
+    SCOPED_TRACE(given.back());
+    std::vector<std::string> args = {"-t",      "shell", "-c", "mass",
+                                     "--sweep", "Pg=5,10,20,50,100,200,500,1000"};
+    args.insert(args.end(), given.begin(), given.end());
+    const pugi::xml_document d = Chart(args);
+    const auto ticks = AcrossTicks(d);
+    std::vector<double> values;
+    for (const auto& [x, v] : ticks) values.push_back(v);
+    EXPECT_EQ(values, (std::vector<double>{5, 10, 20, 50, 100, 200, 500, 1000}));
+    // Each design's circle stands above its tick: the ticks are the swept values here.
+    const std::vector<Mark> circles = Marks(d, "//circle");
+    ASSERT_EQ(circles.size(), ticks.size());
+    std::vector<double> cx;
+    for (const pugi::xpath_node& n : d.select_nodes("//circle")) {
+      cx.push_back(n.node().attribute("cx").as_double());
+    }
+    for (std::size_t k = 0; k < cx.size(); ++k) EXPECT_NEAR(cx[k], ticks[k].first, 0.02) << k;
+    // Equal ratios, equal distances: 5 to 50 takes a third of the width, as 100 to 1000 does.
+    EXPECT_NEAR(ticks[3].first - ticks[0].first, ticks[7].first - ticks[4].first, 0.02);
+    // Each design stands at its value by the left ticks, logarithmic too with xy.
+    const std::vector<Tick> left = LeftTicks(d);
+    ASSERT_GE(left.size(), 2u);
+    // (The linear ticks count thousandths, 10⁻³ kg/(V·A); the logarithmic ones read plainly.)
+    const bool logLeft = given.back() == "xy";
+    for (const Mark& c : circles) {
+      EXPECT_NEAR(ValueAt(left, c.y, logLeft, logLeft ? 1 : 1e-3), c.value, c.value * 5e-3);
+    }
+  }
+  // --plot-log alone keeps the left axis logarithmic and the one across linear.
+  const pugi::xml_document d = Chart(
+      {"-t", "shell", "-c", "mass", "--sweep", "Pg=5,10,20,50,100,200,500,1000", "--plot-log"});
+  const auto ticks = AcrossTicks(d);
+  ASSERT_GE(ticks.size(), 3u);
+  EXPECT_NEAR(ticks[2].second - ticks[1].second, ticks[1].second - ticks[0].second, 1e-9);
+  // A word that names no axes after it is a data file, as before.
+  const ProgramRun run = Batch({"-t", "shell", "-c", "mass", "--sweep", "F=50,400", "--plot",
+                                "x.svg", "--plot-log", "data.txt"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const ProgramRun wrong = Batch({"-t", "shell", "-c", "mass", "--sweep", "F=50,400", "--plot",
+                                  "x.svg", "--plot-log=z", "data.txt"});
+  EXPECT_EQ(wrong.status, 64);
+  EXPECT_NE(wrong.err.find("--plot-log: 'z' is not x, y or xy"), std::string::npos) << wrong.err;
+}
+
 TEST_F(PlotChoice, ValuesNotAboveZeroAreLeftOffALogarithmicAxisWithANote) {
   // At 2000 Hz the shell-type design loses more than its power: a negative efficiency.
   const pugi::xml_document d = Chart(

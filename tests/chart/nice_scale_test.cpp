@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "chart/nice_scale.h"
+#include "chart/quantity_axes.h"
 
 namespace trafo::chart {
 namespace {
@@ -86,6 +87,39 @@ TEST(LogScale, EndsOnRoundValuesWithReadableTicks) {
   // 3, 4, 6, 7, 8, 9, 30, 40, 60, 70, 80 and 90
   EXPECT_EQ(MinorTickValues(LogScale(3.4, 120)).size(), 12u);
   EXPECT_TRUE(MinorTickValues(NiceScale(0, 1)).empty());
+}
+
+TEST(LogScale, AnAxisAcrossLabelsOneTwoFiveOverThreeDecades) {
+  struct Case {
+    double min, max;
+    int decadesOf125;
+    std::vector<std::string> labels;
+  };
+  const Case cases[] = {
+      // a sweep of Pg from 5 to 1000 V·A: across the page, every 1, 2 and 5 times a power
+      {5, 1000, 3, {"5", "10", "20", "50", "100", "200", "500", "1000"}},
+      {1, 1000, 3, {"1", "2", "5", "10", "20", "50", "100", "200", "500", "1000"}},
+      // up the page the same span keeps to the powers of ten and the ends
+      {5, 1000, 2, {"5", "10", "100", "1000"}},
+      // beyond three decades across: the powers and the ends again
+      {5, 2e4, 3, {"5", "10", "100", "1000", "10000", "20000"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.min) + " .. " + std::to_string(c.max));
+    Scale s = LogScale(c.min, c.max);
+    s.decadesOf125 = c.decadesOf125;
+    std::vector<std::string> labels;
+    for (const double v : TickValues(s)) labels.push_back(TickLabel(s, v));
+    EXPECT_EQ(labels, c.labels);
+  }
+  // An axis's scale across the page takes the wider labelling.
+  QuantityAxis across;
+  across.log = true;
+  ValueRange range;
+  range.Add(5);
+  range.Add(1000);
+  EXPECT_EQ(AxisScale(across, range, 8, true).decadesOf125, 3);
+  EXPECT_EQ(AxisScale(across, range).decadesOf125, 2);
 }
 
 }  // namespace
