@@ -510,6 +510,13 @@ std::string FormFileName(const Form& form) {
   return FileNameOf(form.Value("name"));
 }
 
+std::string DownloadStem(const FormRun& run) {
+  const std::string& name = run.fileName;
+  const std::size_t dot = name.find_last_of('.');
+  // A name that is only an extension (".dat") or has none keeps it whole.
+  return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
 bool IsEnglish(const Form& form) {
   return form.Value("lang") == "en";
 }

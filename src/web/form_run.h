@@ -92,6 +92,10 @@ void LoadDataFile(Form& form, const std::string& name, const std::string& bytes)
 // The data file's name of the form, as the outputs give it and a download may be called.
 std::string FormFileName(const Form& form);
 
+// The name of a download of the run without its extension: the data file's name without its own
+// (ferrite-20khz for ferrite-20khz.txt), so that a download is ferrite-20khz.csv.
+std::string DownloadStem(const FormRun& run);
+
 // Whether the form speaks English (its field lang=en); else Russian.
 bool IsEnglish(const Form& form);
 

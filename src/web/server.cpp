@@ -194,7 +194,7 @@ struct Site {
                                " s and were cancelled: ask for fewer"
                          : "the designs were cancelled");
     }
-    const std::string base = DownloadName(run.fileName, "data.txt");
+    const std::string base = DownloadName(DownloadStem(run), "data");
     switch (output.kind) {
       case Output::Kind::kPage:
         // The form shows what was designed: the material's figures where one was chosen.

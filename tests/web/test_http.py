@@ -112,6 +112,21 @@ def test_downloads_are_trafo_batch_bytes(server, batch, changes, args, reason):
         assert answer.body == batch(*args, *extra), f"{action}: {reason}"
 
 
+def test_downloads_are_named_from_the_case(server):
+    sweep = dict(vary="sweep", sweep_name="F", sweep_values="50,400")
+    for name, action, expected in [
+        ("ferrite-20khz.txt", "csv", "ferrite-20khz.csv"),
+        ("ferrite-20khz.txt", "json", "ferrite-20khz.json"),
+        ("ferrite-20khz.txt", "report", "ferrite-20khz.report.txt"),
+        ("ferrite-20khz.txt", "svg", "ferrite-20khz.svg"),
+        ("case", "csv", "case.csv"),  # a name without an extension keeps its whole
+        ("v1.2.dat", "csv", "v1.2.csv"),  # only the last extension goes
+    ]:
+        answer = post(server, form(action=action, name=name, **sweep))
+        assert answer.status == 200, answer.text
+        assert answer.headers["content-disposition"] == f'attachment; filename="{expected}"', name
+
+
 # The page tells the notes that trafo-batch writes on its standard error, in the same order.
 NOTED = [
     ({"vary": "sweep", "sweep_name": "F", "sweep_values": "50:2000:9"},
