@@ -43,6 +43,10 @@ std::vector<LegendEntry> LegendOf(const FrontChart& chart, const ChartPanel& pan
 // One quantity of a front: a line through its points in the order of x, and a mark on each.
 void Draw(std::string& svg, const PlotFrame& f, const FrontLine& l, const QuantityAxis& axis,
           bool right) {
+  struct Named {
+    double x, y, width;
+  };
+  std::vector<Named> named;  // the names written so far beside their points
   const std::string colour = ChartColour(l.colour);
   std::vector<FrontMark> points;
   for (const FrontMark& p : l.points) {
@@ -68,7 +72,21 @@ void Draw(std::string& svg, const PlotFrame& f, const FrontLine& l, const Quanti
     const std::string tip =
         Tip(p.name.empty() ? l.label : p.name + " (" + l.label + ")", p.x, value(p));
     if (p.labelled && !right) {
-      Text(svg, f.X(p.x) + 7, y(p) - 7, "start", p.name,
+      // Names of points close together stand one under the other, not over each other.
+      double at = y(p) - 7;
+      const double x = f.X(p.x) + 7;
+      const double width = kCharWidth * static_cast<double>(p.name.size());
+      for (bool moved = true; moved;) {
+        moved = false;
+        for (const auto& [px, py, pw] : named) {
+          if (std::fabs(py - at) < 14 && x < px + pw && px < x + width) {
+            at = py + 14;
+            moved = true;
+          }
+        }
+      }
+      named.push_back({x, at, width});
+      Text(svg, x, at, "start", p.name,
            " class=\"point-name\" font-size=\"12\" fill=\"" + colour + "\"");
     }
     if (right) {

@@ -270,8 +270,9 @@ std::string WindingsFieldset(const PageView& v) {
 std::string VaryFieldset(const PageView& v) {
   const bool en = v.english;
   const Form& f = v.form;
-  std::string select = "<select name=\"sweep_name\" id=\"sweep_name\"" +
-                       Attr("title", Say(en, {"Перебираемая величина", "The value swept"})) + ">";
+  const std::string swept = Say(en, {"Перебираемая величина", "The value swept"});
+  std::string select = "<select name=\"sweep_name\" id=\"sweep_name\"" + Attr("title", swept) +
+                       Attr("aria-label", swept) + ">";
   for (int k = 0; k < run::kCommandLineInputCount; ++k) {
     const std::string_view name = run::InputNameOf(k).name;
     select += "<option" + Attr("value", name) + (f.Value("sweep_name") == name ? " selected" : "") +
@@ -506,13 +507,14 @@ std::string OneDesign(bool en, const ShownDesign& d) {
 // cent.
 struct Column {
   std::string name;
+  std::string head;  // the symbol, or the page's word for a field of words
   std::string unit;
   std::string caption;
   bool percent = false;
 };
 
 Column ColumnOf(bool en, const std::string& name) {
-  Column c{name, "", name, false};
+  Column c{name, name, "", name, false};
   if (const std::optional<int> input = run::FindInput(name)) {
     c.unit = PageUnit(en, run::InputNameOf(*input).unit);
     c.caption = LabelOf(en, name.size() > 3 && name[1] == '_' ? name.substr(0, 1) : name);
@@ -529,7 +531,7 @@ Column ColumnOf(bool en, const std::string& name) {
       {"core", {"сердечник", "core"}},
       {"notes", {"примечания", "notes"}}};
   for (const auto& [field, words] : kNames) {
-    if (field == name) c.caption = Say(en, words);
+    if (field == name) c.caption = c.head = Say(en, words);
   }
   return c;
 }
@@ -575,7 +577,7 @@ std::string DesignsTable(bool en, const RunAnswer& a) {
   for (const std::string& name : names) columns.push_back(ColumnOf(en, name));
   std::string h = "<div class=\"scroll\"><table class=\"designs\" id=\"designs\"><tr>";
   for (const Column& c : columns) {
-    h += "<th" + Attr("data-name", c.name) + Attr("title", c.caption) + ">" + HtmlEscaped(c.name) +
+    h += "<th" + Attr("data-name", c.name) + Attr("title", c.caption) + ">" + HtmlEscaped(c.head) +
          (c.unit.empty() ? "" : "<br><span class=\"unit\">" + HtmlEscaped(c.unit) + "</span>") +
          "</th>";
   }
@@ -674,7 +676,7 @@ header { display: flex; justify-content: space-between; align-items: baseline; p
 header h1 { font-size: 19px; margin: 0; font-weight: 600; }
 header a { color: #dfe8f5; }
 main { display: flex; flex-wrap: wrap; gap: 18px; padding: 16px 20px; align-items: flex-start; }
-form.inputs { flex: 0 1 520px; }
+form.inputs { flex: 0 1 470px; }
 section.results { flex: 1 1 900px; min-width: 0; background: white; border: 1px solid #d5d9e0; border-radius: 6px; padding: 12px 16px; }
 fieldset { background: white; border: 1px solid #d5d9e0; border-radius: 6px; margin: 0 0 10px 0; padding: 6px 12px 10px; }
 legend { font-weight: 600; color: #23395d; padding: 0 4px; }
