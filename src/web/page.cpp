@@ -613,7 +613,8 @@ std::string ResultsHtml(const PageView& v) {
   if (const RunAnswer* a = v.answer) {
     h += "<h2>" + Say(en, {"Результат", "Result"}) + "</h2>";
     if (!a->chart.empty())
-      h += "<div class=\"chart\" id=\"chart\">" + InlineSvg(a->chart) + "</div>";
+      h += "<div class=\"chart\" id=\"chart\">" +
+           (en ? InlineSvg(a->chart) : RussianChart(InlineSvg(a->chart))) + "</div>";
     if (a->shown.size() == 1 && a->chart.empty()) {
       h += OneDesign(en, a->shown.front());
     } else if (!a->shown.empty()) {
@@ -658,7 +659,9 @@ std::string PageHtml(const PageView& v) {
          "</h1><nav>" +
          (en ? "<a href=\"/\" lang=\"ru\">Русский</a>"
              : "<a href=\"/?lang=en\" lang=\"en\">English</a>") +
-         "</nav></header><main>" + FormHtml(v) + ResultsHtml(v) + "</main></body></html>\n";
+         "</nav></header><main>" + FormHtml(v) + ResultsHtml(v) +
+         // The script only adds to the form: without it the page is the same form.
+         "</main><script src=\"/page.js\" defer></script></body></html>\n";
 }
 
 std::string RefusalHtml(int status, const std::string& message) {
@@ -723,6 +726,8 @@ tr.stopped td { color: #a00; }
 .stopped p { margin: 4px 0; }
 div.stopped { background: #fdecea; border: 1px solid #e0a199; padding: 6px 12px; border-radius: 4px; }
 .notice { color: #23592d; }
+label.live { margin-left: 8px; color: #23395d; }
+section.results[aria-busy] { opacity: 0.6; }
 /* The chart at its own size, so that its smallest text (11 px) reads as such; it scrolls across
    in a narrow window. */
 .chart { overflow-x: auto; }

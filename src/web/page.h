@@ -1,5 +1,6 @@
 // The page: the form with its values, and what the designs gave, as HTML made on the server (no
-// script, no resource from elsewhere; the charts inline SVG).
+// resource from elsewhere; the charts inline SVG). An optional script of its own (/page.js)
+// designs as the fields change; the page needs it for nothing else.
 #pragma once
 
 #include <string>

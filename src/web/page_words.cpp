@@ -326,6 +326,128 @@ constexpr std::pair<std::string_view, std::string_view> kMessagePhrases[] = {
     {"': ", "»: "},
 };
 
+// The chart's words in Russian, a longer phrase before any shorter one it holds; each is matched
+// as whole words.
+constexpr std::pair<std::string_view, std::string_view> kChartPhrases[] = {
+    {"shell transformers on catalogue cores", "броневые трансформаторы на сердечниках из каталога"},
+    {"toroid transformers on catalogue cores",
+     "тороидальные трансформаторы на сердечниках из каталога"},
+    {"trade-off front of the criterion and", "фронт компромиссов критерия и"},
+    {"trade-off front", "фронт компромиссов"},
+    {"criterion and efficiency", "критерий и КПД"},
+    {"Mass as built, core and copper", "Масса с обмотками из провода, сердечник и медь"},
+    {"Volume as built, core and copper", "Объём с обмотками из провода, сердечник и медь"},
+    {"The core's own mass", "Масса самого сердечника"},
+    {"The core's iron volume", "Объём стали сердечника"},
+    {"the core does not hold", "сердечник не подходит"},
+    {"cores that do not hold", "сердечники, которые не подходят"},
+    {"cores that hold", "сердечники, которые подходят"},
+    {"t or t_built exceeds t_max", "t или t_built выше t_max"},
+    {"t_built exceeds t_max", "t_built выше t_max"},
+    {"exceeds t_max", "выше t_max"},
+    {"legacy design, unconstrained", "расчёт как trafo, без требований"},
+    {"legacy design", "расчёт как trafo"},
+    {"no design finished", "ни один расчёт не закончен"},
+    {"left off the logarithmic axis across", "не показаны на логарифмической оси x"},
+    {"left off the logarithmic axis", "не показаны на логарифмической оси"},
+    {"marked on the bottom edge", "отмечены на нижнем краю"},
+    {"designs merged into", "расчётов сведены в"},
+    {"the least and greatest values of each pixel column",
+     "наименьшие и наибольшие значения каждого столбца точек"},
+    {"Specific mass Ves", "Удельная масса Ves"},
+    {"Specific volume Vmin", "Удельный объём Vmin"},
+    {"Efficiency as built", "КПД с обмотками из провода"},
+    {"efficiency as built", "КПД с обмотками из провода"},
+    {"Overheat as built", "Перегрев с обмотками из провода"},
+    {"Winding loss as built", "Потери в обмотках из провода"},
+    {"Winding weight as built", "Вес обмоток из провода"},
+    {"mass as built", "масса с обмотками из провода"},
+    {"volume as built", "объём с обмотками из провода"},
+    {"as built", "с обмотками из провода"},
+    {"Efficiency", "КПД"},
+    {"efficiency", "КПД"},
+    {"Overheat t", "Перегрев t"},
+    {"Induction b", "Индукция b"},
+    {"Current density j", "Плотность тока j"},
+    {"Core loss pc", "Потери в сердечнике pc"},
+    {"Winding loss pk", "Потери в обмотках pk"},
+    {"Winding weight gk", "Вес обмоток gk"},
+    {"Core weight gc", "Вес сердечника gc"},
+    {"Regulation", "Изменение напряжения"},
+    {"criterion", "критерий"},
+    {"against", "в зависимости от"},
+    {"along the", "вдоль"},
+    {"under", "при"},
+    {"front", "фронт"},
+    {"shell", "броневой"},
+    {"toroid", "тороидальный"},
+    {"no design for", "нет расчёта при"},
+    {"more such runs", "таких участков ещё"},
+    {"no", "нет"},
+    {"designs", "расчётов"},
+    {"points", "точек"},
+    {"point", "точка"},
+    {"with", "с"},
+    {"from", "от"},
+    {"to", "до"},
+    {"any", "любом"},
+    {"below 0 for", "ниже 0 при"},
+    {"for", "при"},
+    {"kg/(V·A)", "кг/(В·А)"},
+    {"dm³/(V·A)", "дм³/(В·А)"},
+    {"A/mm²", "А/мм²"},
+    {"V·A", "В·А"},
+    {"cm³", "см³"},
+    {"cm²", "см²"},
+    {"kg", "кг"},
+    {"Hz", "Гц"},
+    {"mm", "мм"},
+    {"W", "Вт"},
+    {"V", "В"},
+    {"A", "А"},
+    {"T", "Тл"},
+    {"m", "м"},
+    {"Ω", "Ом"},
+};
+
+bool WordByte(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  // '.' and '-' keep a file's name (mains-shell-50hz.txt) and a number one word.
+  return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || c == '_' ||
+         c == '.' || c == '-' || u >= 0x80;
+}
+
+// The words of one text in Russian, phrase by phrase, each matched where it stands as whole
+// words (a symbol such as t_max or a file's name is never cut).
+std::string RussianChartWords(std::string_view text) {
+  std::string out;
+  std::size_t k = 0;
+  while (k < text.size()) {
+    const bool start = k == 0 || !WordByte(text[k - 1]);
+    bool known = false;
+    if (start) {
+      for (const auto& [en, ru] : kChartPhrases) {
+        const std::size_t end = k + en.size();
+        // A phrase that ends in a letter must end a word; one of signs (V·A) stands as it is.
+        if (text.substr(k, en.size()) != en ||
+            (end < text.size() && WordByte(text[end]) && WordByte(en.back()))) {
+          continue;
+        }
+        out += ru;
+        k = end;
+        known = true;
+        break;
+      }
+    }
+    if (known) continue;
+    // The rest of the word as it is.
+    do {
+      out += text[k++];
+    } while (k < text.size() && WordByte(text[k]) && WordByte(text[k - 1]));
+  }
+  return out;
+}
+
 constexpr std::pair<std::string_view, std::string_view> kReportSymbols[] = {
     {"Ves", "Specific mass Ves"},
     {"Vmin", "Specific volume Vmin"},
@@ -372,7 +494,9 @@ std::string EnglishReportLine(std::string_view line) {
       out += line.substr(open);
       break;
     }
-    out += " " + PageUnit(true, line.substr(open + 1, close - open - 1));
+    // In steps: g++ 12 at -O3 warns falsely (-Wrestrict) of " " + std::string.
+    out += ' ';
+    out += PageUnit(true, line.substr(open + 1, close - open - 1));
     line.remove_prefix(close + 1);
   }
   return out;
@@ -401,6 +525,25 @@ std::string RussianMessage(std::string_view message) {
       out += message.front();
     }
     message.remove_prefix(1);
+  }
+  return out;
+}
+
+std::string RussianChart(std::string_view svg) {
+  std::string out;
+  out.reserve(svg.size() + svg.size() / 8);
+  std::size_t k = 0;
+  while (k < svg.size()) {
+    const std::size_t open = svg.find('<', k);
+    // The text between two tags is the words of a <text> or a <title>; the tags stay as they are.
+    std::string_view words = svg.substr(k, open == std::string_view::npos ? open : open - k);
+    out += words.find_first_not_of(" \n") == std::string_view::npos ? std::string(words)
+                                                                   : RussianChartWords(words);
+    if (open == std::string_view::npos) break;
+    const std::size_t close = svg.find('>', open);
+    const std::size_t end = close == std::string_view::npos ? svg.size() : close + 1;
+    out += svg.substr(open, end - open);
+    k = end;
   }
   return out;
 }

@@ -41,6 +41,11 @@ std::string EnglishReportLine(std::string_view line);
 // its known phrases translated, the names and values it quotes kept.
 std::string RussianMessage(std::string_view message);
 
+// A chart (SVG, its words in English as trafo-batch draws it) with the words of its texts and
+// tooltips in Russian, for the Russian page: titles, axes, legends and notes; its marks, places
+// and numbers unchanged. Words it does not know stay as they are.
+std::string RussianChart(std::string_view svg);
+
 // What a report's symbol is called in English ("Specific mass Ves"), from the report's own
 // symbols that no field is named by; empty for the others.
 std::string_view EnglishReportSymbol(std::string_view symbol);

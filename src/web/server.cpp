@@ -26,12 +26,14 @@
 #include "web/connections.h"
 #include "web/form_run.h"
 #include "web/page.h"
+#include "web/page_script.h"
 
 namespace trafo::web {
 namespace {
 
 const char* const kCsp =
-    "default-src 'none'; style-src 'self'; img-src 'self' data:; form-action 'self'; "
+    "default-src 'none'; style-src 'self'; script-src 'self'; connect-src 'self'; "
+    "img-src 'self' data:; form-action 'self'; "
     "base-uri 'none'; frame-ancestors 'none'";
 
 void Refuse(httplib::Response& res, int status, const std::string& message) {
@@ -275,6 +277,9 @@ void SetUp(httplib::Server& server, Site& site, const AllowedHosts& hosts) {
     view.form = DefaultForm();
     view.english = req.get_param_value("lang") == "en";
     ShowPage(res, view, 200);
+  });
+  server.Get("/page.js", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(std::string(PageScript()), "text/javascript; charset=utf-8");
   });
   server.Get("/style.css", [](const httplib::Request&, httplib::Response& res) {
     res.set_content(std::string(StyleSheet()), "text/css; charset=utf-8");

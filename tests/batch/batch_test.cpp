@@ -243,7 +243,10 @@ TEST_F(BatchProgram, OutputIsTheSameForEveryJobCount) {
     args.insert(args.end(), {"-f", format});
     args.insert(args.end(), {"-j", "1"});
     const ProgramRun one = Batch(args);
-    args.back() = "8";
+    // Replaced whole, not assigned a literal: g++ 12 at -O3 warns falsely (-Wrestrict) of the
+    // assignment of "8" over the string "1".
+    args.pop_back();
+    args.emplace_back("8");
     const ProgramRun eight = Batch(args);
     EXPECT_EQ(one.status, 200) << one.err;
     EXPECT_EQ(eight.status, one.status);

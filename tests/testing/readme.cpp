@@ -12,7 +12,9 @@ std::string ReadmeText() {
   std::string text = ReadFile(TRAFO_SOURCE_DIR "/README.md");
   for (const char* doc : {"/doc/dialogue.md", "/doc/trafo-batch.md", "/doc/files.md",
                           "/doc/design.md", "/doc/fields.md", "/doc/python.md"}) {
-    text += "\n" + ReadFile(std::string(TRAFO_SOURCE_DIR) + doc);
+    // In steps: g++ 12 at -O3 warns falsely (-Wrestrict) of "\n" + std::string.
+    text += '\n';
+    text += ReadFile(std::string(TRAFO_SOURCE_DIR) + doc);
   }
   return text;
 }

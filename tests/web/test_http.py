@@ -49,7 +49,9 @@ def test_the_page_opens_with_the_sample_and_safe_headers(server):
     answer = request(server, "GET", "/")
     assert answer.status == 200
     csp = answer.headers["content-security-policy"]
-    assert "default-src 'none'" in csp and "script-src" not in csp and "unsafe-inline" not in csp
+    # The page's own script only, from its own address; nothing inline, nothing evaluated.
+    assert "default-src 'none'" in csp and "script-src 'self';" in csp
+    assert "unsafe-inline" not in csp and "unsafe-eval" not in csp
     assert answer.headers["x-content-type-options"] == "nosniff"
     assert answer.headers["cache-control"] == "no-store"
     page = Inputs(answer.text)
@@ -64,6 +66,8 @@ def test_the_page_opens_with_the_sample_and_safe_headers(server):
     assert Inputs(english.text).labels["Ko"] == "Window fill factor Ko"
     style = request(server, "GET", "/style.css")
     assert style.status == 200 and style.headers["content-type"].startswith("text/css")
+    script = request(server, "GET", "/page.js")
+    assert script.status == 200 and script.headers["content-type"].startswith("text/javascript")
 
 
 # Each download equals trafo-batch's output for the same inputs, byte for byte.
@@ -168,7 +172,14 @@ def test_a_sweep_shows_its_chart_and_its_table(server, batch):
           "--plot", "chart.svg")
     assert download.body == (batch.folder / "chart.svg").read_bytes()
     assert download.headers["content-type"] == "image/svg+xml"
-    assert page.text[start:end].encode() == download.body[download.body.index(b"<svg"):].rstrip(b"\n")
+    # The English page shows the chart as trafo-batch draws it; the Russian one in its own words,
+    # its marks where the English one has them.
+    english = post(server, form(action="design", lang="en", **changes)).text
+    chart = english[english.index("<svg"):english.index("</svg>") + len("</svg>")]
+    assert chart.encode() == download.body[download.body.index(b"<svg"):].rstrip(b"\n")
+    russian = page.text[start:end]
+    assert "КПД в зависимости от t_max" in russian and "КПД" in russian, russian[:400]
+    assert re.findall(r"<circle[^>]*>", russian) == re.findall(r"<circle[^>]*>", chart)
 
 
 def test_the_page_shows_the_design_as_the_report_gives_it(server, batch):

@@ -7,9 +7,42 @@ import re
 
 import pytest
 
-from test_browser import browser, page_server, press, shot, type_into  # noqa: F401 (fixtures)
+import os
+import shutil
+import tempfile
 
+from test_browser import browser, found, page_server, press, shot, type_into  # noqa: F401
+
+from selenium import webdriver  # noqa: E402
+from selenium.webdriver.chrome.service import Service  # noqa: E402
 from selenium.webdriver.common.by import By  # noqa: E402
+from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
+
+
+@pytest.fixture(scope="module")
+def browser_without_script():
+    """The same browser with scripts switched off: the page must work as a plain form."""
+    chromium = found("TRAFO_CHROMIUM", "chromium", "chromium-browser")
+    driver_path = found("TRAFO_CHROMEDRIVER", "chromedriver")
+    if not chromium or not driver_path:
+        pytest.skip("no Chromium and ChromeDriver (Debian: chromium, chromium-driver; or set "
+                    "TRAFO_CHROMIUM and TRAFO_CHROMEDRIVER)")
+    profile = tempfile.mkdtemp(prefix="trafo-web-chromium-")
+    options = webdriver.ChromeOptions()
+    options.binary_location = chromium
+    for flag in ("--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                 "--window-size=1500,1250", f"--user-data-dir={profile}"):
+        options.add_argument(flag)
+    if hasattr(os, "geteuid") and os.geteuid() == 0:
+        options.add_argument("--no-sandbox")
+    options.add_experimental_option(
+        "prefs", {"profile.managed_default_content_settings.javascript": 2})
+    driver = webdriver.Chrome(service=Service(driver_path), options=options)
+    driver.set_page_load_timeout(120)
+    yield driver
+    driver.quit()
+    shutil.rmtree(profile, ignore_errors=True)
 
 CYRILLIC = re.compile("[а-яёА-ЯЁ]")
 OPTION = re.compile(r"(^|[\s'\"(])--[a-z]")
@@ -119,6 +152,37 @@ def test_a_catalogue_result_names_its_core(browser, page_server, english):
     check_words(browser, english)
     assert browser.execute_script(SMALLEST_CHART_TEXT) >= 11
     shot(browser, "page-catalogue-en.png" if english else "page-catalogue-ru.png")
+
+
+def test_the_page_designs_as_the_fields_change_with_its_script(browser, page_server):
+    open_page(browser, page_server, False)
+    page = browser.find_element(By.TAG_NAME, "html")
+    browser.find_element(By.ID, "live").click()
+    WebDriverWait(browser, 120).until(lambda b: b.find_elements(By.ID, "design"))
+    first = browser.find_element(By.CSS_SELECTOR, '#design tr[data-name="Ves"] td.value').text
+    type_into(browser, "Pg", "60")
+    WebDriverWait(browser, 120).until(lambda b: b.find_elements(
+        By.CSS_SELECTOR, '#design tr[data-name="Ves"] td.value') and b.find_element(
+        By.CSS_SELECTOR, '#design tr[data-name="Ves"] td.value').text != first)
+    live = browser.find_element(By.CSS_SELECTOR, '#design tr[data-name="Ves"] td.value').text
+    assert page.get_attribute("lang") == "ru"  # the same page, its results replaced in place
+    # The Design button gives the same figures for the same fields.
+    press(browser, "design")
+    assert browser.find_element(By.CSS_SELECTOR, '#design tr[data-name="Ves"] td.value').text == live
+
+
+@pytest.mark.parametrize("english", [False, True], ids=["Russian", "English"])
+def test_without_its_script_the_page_is_a_form_that_works(browser_without_script, page_server,
+                                                          english):
+    b = browser_without_script
+    open_page(b, page_server, english)
+    assert not b.find_elements(By.ID, "live")  # the script's box is not there
+    check_fields(b, english)
+    type_into(b, "U1", "230")
+    type_into(b, "U2", "12")
+    press(b, "design")
+    assert b.find_elements(By.ID, "windings")
+    check_words(b, english)
 
 
 def test_a_sweep_of_the_power_on_a_logarithmic_axis_reads_at_11_px(browser, page_server):
