@@ -438,6 +438,15 @@ std::string RowValue(const ShownDesign& d, const ReportRow& r) {
   return Readable(exact ? *exact * (r.unit == "%" ? 100 : 1) : *shown);
 }
 
+// A report row's unit on the page: the report's, typeset; in English the figure's own where it
+// has one, so that a unit the page's table lacks is not shown in Russian.
+std::string RowUnit(bool en, const ReportRow& r) {
+  const Figure* figure = en ? FigureOfSymbol(r.symbol) : nullptr;
+  if (figure != nullptr && !figure->percent && !figure->unit.empty() && r.unit != "%")
+    return PageUnit(true, figure->unit);
+  return PageUnit(en, r.unit);
+}
+
 std::string ReportTable(bool en, const ShownDesign& d, const ReportPart& part,
                         std::string_view id) {
   std::string h = "<table class=\"figures\"" + Attr("id", id) + ">";
@@ -458,13 +467,18 @@ std::string ReportTable(bool en, const ShownDesign& d, const ReportPart& part,
       label = !own.empty()        ? std::string(own)
               : figure != nullptr ? std::string(figure->caption) + " " + r.symbol
                                   : r.symbol;
-      // A caption that ends in its symbol already ("Induction b") keeps it once.
-      if (figure != nullptr && std::string_view(figure->caption).ends_with(" " + r.symbol))
+      // A caption that ends in its symbol already ("Induction b"), or is it ("Regulation"),
+      // keeps it once.
+      const bool alone = figure != nullptr && figure->name == r.symbol &&
+                         figure->caption.find(' ') == std::string_view::npos;
+      if (alone ||
+          (figure != nullptr && std::string_view(figure->caption).ends_with(" " + r.symbol))) {
         label = figure->caption;
+      }
     }
     h += "<tr" + Attr("data-name", r.symbol) + "><th>" + HtmlEscaped(label) +
          "</th><td class=\"value\"" + Attr("title", r.value) + ">" + HtmlEscaped(RowValue(d, r)) +
-         "</td><td class=\"unit\">" + HtmlEscaped(PageUnit(en, r.unit)) + "</td></tr>";
+         "</td><td class=\"unit\">" + HtmlEscaped(RowUnit(en, r)) + "</td></tr>";
   }
   return h + "</table>";
 }
