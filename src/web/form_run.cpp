@@ -150,7 +150,7 @@ std::string RuleMessage(const run::RunError& error, bool en) {
              say(": обмоткам нужны оба напряжения U1 и U2",
                  ": the windings need both voltages U1 and U2");
     case Rule::kSearchNeedsVoltages:
-      return say("поиск «", "the ") + subject +
+      return say("поиск «", "the ") + Say(en, SearchWords(subject)) +
              say("» рассчитывает обмотки из провода, и ему нужны напряжения U1 и U2",
                  " search designs the transformer as wound and needs the voltages U1 and U2");
     case Rule::kFrontWithSweep:

@@ -171,17 +171,9 @@ std::string CatalogueRows(const PageView& v) {
 
 // A radio button for each search method of the engine, in the page's words where it has them.
 std::string SearchChoices(const PageView& v) {
-  static constexpr std::pair<std::string_view, Words> kLabels[] = {
-      {"legacy", {"как trafo", "legacy"}},
-      {"thorough", {"тщательный", "thorough"}},
-      {"built", {"с обмотками из провода", "built"}}};
   std::string h;
   for (const run::SearchMethod& method : run::SearchMethods()) {
-    Words words{method.name, method.name};
-    for (const auto& [name, label] : kLabels) {
-      if (name == method.name) words = label;
-    }
-    h += Check(v.form, "radio", "search", method.name, Say(v.english, words));
+    h += Check(v.form, "radio", "search", method.name, Say(v.english, SearchWords(method.name)));
   }
   return h;
 }

@@ -214,6 +214,11 @@ constexpr FieldWords kFields[] = {
      {"Так называются результаты и скачанные файлы", "Names the results and the downloads"}},
 };
 
+constexpr std::pair<std::string_view, Words> kSearches[] = {
+    {"legacy", {"как trafo", "legacy"}},
+    {"thorough", {"тщательный", "thorough"}},
+    {"built", {"с обмотками из провода", "built"}}};
+
 // A unit as a report or a table writes it, and as the page shows it in each language.
 struct UnitForms {
   std::string_view report;  // trafo's report (UTF-8) or the tables' English form
@@ -460,6 +465,13 @@ const FieldWords* FindFieldWords(std::string_view name) {
     if (f.name == name) return &f;
   }
   return nullptr;
+}
+
+Words SearchWords(std::string_view method) {
+  for (const auto& [name, words] : kSearches) {
+    if (name == method) return words;
+  }
+  return {method, method};
 }
 
 std::string PageUnit(bool english, std::string_view unit) {

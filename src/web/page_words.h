@@ -29,6 +29,9 @@ struct FieldWords {
 // The words of the field `name`, or nullptr where the page has none.
 const FieldWords* FindFieldWords(std::string_view name);
 
+// A search method as the page names it ("как trafo"), or its own name where the page has none.
+Words SearchWords(std::string_view method);
+
 // A unit as the page shows it, from the form a report or a table writes it in ("А/мм2",
 // "кг/В*А", "A/mm²", "W"): Russian or English, typeset; a unit the page does not know, as given.
 std::string PageUnit(bool english, std::string_view unit);
