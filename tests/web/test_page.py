@@ -158,13 +158,18 @@ def test_the_page_designs_as_the_fields_change_with_its_script(browser, page_ser
     open_page(browser, page_server, False)
     page = browser.find_element(By.TAG_NAME, "html")
     browser.find_element(By.ID, "live").click()
-    WebDriverWait(browser, 120).until(lambda b: b.find_elements(By.ID, "design"))
-    first = browser.find_element(By.CSS_SELECTOR, '#design tr[data-name="Ves"] td.value').text
-    type_into(browser, "Pg", "60")
-    WebDriverWait(browser, 120).until(lambda b: b.find_elements(
-        By.CSS_SELECTOR, '#design tr[data-name="Ves"] td.value') and b.find_element(
-        By.CSS_SELECTOR, '#design tr[data-name="Ves"] td.value').text != first)
-    live = browser.find_element(By.CSS_SELECTOR, '#design tr[data-name="Ves"] td.value').text
+    # The results are replaced as a whole: each look reads them in one script, never an element
+    # that a newer answer may have taken away.
+    def ves(b):
+        return b.execute_script("const e = document.querySelector("
+                                "'#design tr[data-name=\"Ves\"] td.value'); "
+                                "return e ? e.textContent : null;")
+    first = WebDriverWait(browser, 120).until(ves)
+    # A new value at once, as a paste gives it, so that no half-typed value is designed between.
+    browser.execute_script("const f = document.getElementById('Pg'); f.value = '60'; "
+                           "f.dispatchEvent(new Event('input', {bubbles: true}));")
+    WebDriverWait(browser, 120).until(lambda b: ves(b) not in (None, first))
+    live = ves(browser)
     assert page.get_attribute("lang") == "ru"  # the same page, its results replaced in place
     # The Design button gives the same figures for the same fields.
     press(browser, "design")
