@@ -19,6 +19,7 @@
 #include "support/stop.h"
 #include "support/stop_context.h"
 #include "text/charset.h"
+#include "text/cp866.h"
 #include "text/escaped.h"
 #include "text/number_text.h"
 #include "text/text_in.h"
@@ -500,7 +501,10 @@ void LoadDataFile(Form& form, const std::string& given, const std::string& bytes
     in.blankLimit = kDataFileBlankLimit;
     ReadData(problem, in);
   } catch (const RuntimeStop& stop) {
-    Fail(Escaped(name) + ": " + StopCause(stop, ContextOfStop(stop), nullptr));
+    const std::string meaning = Cp866ToUtf8(RussianStopMeaning(stop.code));
+    Fail(IsEnglish(form), Escaped(name) + ": ошибка " + std::to_string(stop.code) +
+                              (meaning.empty() ? "" : ": " + meaning),
+         Escaped(name) + ": " + StopCause(stop, ContextOfStop(stop), nullptr));
   }
   SetFormProblem(form, problem);
   form.Set("name", name);

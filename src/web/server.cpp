@@ -139,7 +139,7 @@ struct Site {
 
   void Load(PageView& view, httplib::Response& res) {
     if (view.form.uploadName.empty() && view.form.upload.empty())
-      throw FormError{"no data file chosen"};
+      throw FormError{view.english ? "no data file chosen" : "не выбран файл данных"};
     if (view.form.upload.size() > kDataFileBlankLimit) {
       return Refuse(res, 413,
                     "a data file is at most " + std::to_string(kDataFileBlankLimit) + " bytes");

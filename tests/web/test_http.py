@@ -318,7 +318,11 @@ def test_refused_requests(server):
          "larger than", "an upload over a data file's limit"),
         (post(server, form(action="load"), files=[("datafile", "bad.dat", b"0.3\r\nabc\r\n")]), 400,
          "bad.dat", "a data file that is none"),
-        (post(server, form(action="load")), 400, "no data file chosen", "Load without a file"),
+        (post(server, form(action="load")), 400, "не выбран файл данных", "Load without a file"),
+        (post(server, form(action="load", lang="en")), 400, "no data file chosen",
+         "Load without a file, on the English page"),
+        (post(server, form(action="load", lang="en"), files=[("datafile", "bad.dat", b"0.3\r\nabc\r\n")]),
+         400, "bad.dat: ", "a data file that is none, said in English"),
         (request(server, "GET", "/../CMakeLists.txt"), 404, "no such page", "no file of the disk"),
         (request(server, "GET", "/etc/passwd"), 404, "no such page", "no file of the disk"),
     ]
