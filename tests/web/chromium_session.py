@@ -67,8 +67,9 @@ def end_driver(process):
 class Session:
     """One Chromium under one ChromeDriver; `driver` is Selenium's handle on it."""
 
-    def __init__(self, chromium, driver_path, folder):
+    def __init__(self, chromium, driver_path, folder, scripts=True):
         self.folder = folder
+        self.scripts = scripts
         self.logs = [folder / "chromedriver.out", folder / "chromedriver.log",
                      folder / "chromium.log"]
         self.tmp = temporary_folder()
@@ -96,6 +97,9 @@ class Session:
         if hasattr(os, "geteuid") and os.geteuid() == 0:
             options.add_argument("--no-sandbox")  # Chromium will not start as root without it
         options.add_experimental_option("browserStartupTimeout", BROWSER_START_MS)
+        if not self.scripts:  # the page as a browser without scripts shows it
+            options.add_experimental_option(
+                "prefs", {"profile.managed_default_content_settings.javascript": 2})
         try:
             self.driver = webdriver.Remote(command_executor=f"http://127.0.0.1:{self.port}",
                                            options=options)
@@ -138,16 +142,16 @@ class Session:
             shutil.rmtree(self.tmp, ignore_errors=True)
 
 
-def start(chromium, driver_path, folder, say):
+def start(chromium, driver_path, folder, say, scripts=True):
     """A session; a start that fails is told by `say` and tried once more, in a folder of its
     own. Only the start: a check of the page that fails is never run again."""
     try:
-        return Session(chromium, driver_path, folder / "start-1")
+        return Session(chromium, driver_path, folder / "start-1", scripts)
     except StartFailed as error:
         first = str(error)
     say(f"Chromium did not start; starting it once more. The first start:\n{first}")
     try:
-        return Session(chromium, driver_path, folder / "start-2")
+        return Session(chromium, driver_path, folder / "start-2", scripts)
     except StartFailed as error:
         raise StartFailed(f"Chromium did not start, twice. The first start:\n{first}\n"
                           f"The second start:\n{error}") from None

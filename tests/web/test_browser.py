@@ -30,8 +30,9 @@ def found(setting, *names):
     return next((p for p in map(shutil.which, names) if p), None)
 
 
-@pytest.fixture(scope="module")
-def browser(request, tmp_path_factory):
+def open_browser(request, tmp_path_factory, scripts=True):
+    """A fixture's browser, its start told and tried again as chromium_session does; with
+    `scripts` False it runs no script of any page."""
     chromium = found("TRAFO_CHROMIUM", "chromium", "chromium-browser")
     driver_path = found("TRAFO_CHROMEDRIVER", "chromedriver")
     if not chromium or not driver_path:
@@ -44,13 +45,18 @@ def browser(request, tmp_path_factory):
             plugins.get_plugin("terminalreporter").write_line(text)
 
     session = chromium_session.start(chromium, driver_path, tmp_path_factory.mktemp("browser"),
-                                     say)
+                                     say, scripts=scripts)
     session.driver.set_page_load_timeout(120)
     failed_before = request.session.testsfailed
     yield session.driver
     if request.session.testsfailed > failed_before:
         say(session.log_tails())  # a browser that crashed tells why here
     session.close()
+
+
+@pytest.fixture(scope="module")
+def browser(request, tmp_path_factory):
+    yield from open_browser(request, tmp_path_factory)
 
 
 @pytest.fixture(scope="module")

@@ -1,48 +1,25 @@
 """trafo-web's page as an engineer reads it, in a real browser (the harness of test_browser.py):
 every field with its label, unit and hint in the page's language, no Russian on the English page,
 no command-line option on either, a catalogue result that names its core, and a chart whose
-smallest text is at least 11 px as shown. Screenshots of each page go to TRAFO_WEB_SHOTS."""
+smallest text is at least 11 px as shown; with its script and without. Screenshots of each page
+go to TRAFO_WEB_SHOTS."""
 
 import re
 
 import pytest
 
-import os
-import shutil
-import tempfile
+from test_browser import (browser, open_browser, page_server, press, shot,  # noqa: F401
+                          type_into)
 
-from test_browser import browser, found, page_server, press, shot, type_into  # noqa: F401
-
-from selenium import webdriver  # noqa: E402
-from selenium.webdriver.chrome.service import Service  # noqa: E402
 from selenium.webdriver.common.by import By  # noqa: E402
 from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
 
 
 @pytest.fixture(scope="module")
-def browser_without_script():
+def browser_without_script(request, tmp_path_factory):
     """The same browser with scripts switched off: the page must work as a plain form."""
-    chromium = found("TRAFO_CHROMIUM", "chromium", "chromium-browser")
-    driver_path = found("TRAFO_CHROMEDRIVER", "chromedriver")
-    if not chromium or not driver_path:
-        pytest.skip("no Chromium and ChromeDriver (Debian: chromium, chromium-driver; or set "
-                    "TRAFO_CHROMIUM and TRAFO_CHROMEDRIVER)")
-    profile = tempfile.mkdtemp(prefix="trafo-web-chromium-")
-    options = webdriver.ChromeOptions()
-    options.binary_location = chromium
-    for flag in ("--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                 "--window-size=1500,1250", f"--user-data-dir={profile}"):
-        options.add_argument(flag)
-    if hasattr(os, "geteuid") and os.geteuid() == 0:
-        options.add_argument("--no-sandbox")
-    options.add_experimental_option(
-        "prefs", {"profile.managed_default_content_settings.javascript": 2})
-    driver = webdriver.Chrome(service=Service(driver_path), options=options)
-    driver.set_page_load_timeout(120)
-    yield driver
-    driver.quit()
-    shutil.rmtree(profile, ignore_errors=True)
+    yield from open_browser(request, tmp_path_factory, scripts=False)
+
 
 CYRILLIC = re.compile("[а-яёА-ЯЁ]")
 OPTION = re.compile(r"(^|[\s'\"(])--[a-z]")
