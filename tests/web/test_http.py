@@ -182,6 +182,28 @@ def test_a_sweep_shows_its_chart_and_its_table(server, batch):
     assert re.findall(r"<circle[^>]*>", russian) == re.findall(r"<circle[^>]*>", chart)
 
 
+# The chart's quantities and logarithmic axes of the page draw trafo-batch's chart.
+CHARTS = [
+    ({"vary": "sweep", "sweep_name": "Pg", "sweep_values": "5,10,20,50,100,200,500,1000",
+      "plot_log": "x"},
+     ["--sweep", "Pg=5,10,20,50,100,200,500,1000", "--plot-log", "x"], "a log axis across"),
+    ({"vary": "sweep", "sweep_name": "F", "sweep_values": "50:2000:9", "plot_y": "pc, t",
+      "plot_log": "xy"},
+     ["--sweep", "F=50:2000:9", "--plot-y", "pc,t", "--plot-log=xy"], "two quantities, both axes"),
+    ({"cores": "ei", "U1": "230", "U2": "12", "F": "50", "candidates": "2", "plot_y": "t_built"},
+     ["--cores", "ei", "--voltages", "230:12", "--set", "F=50", "--candidates", "2", "--plot-y",
+      "t_built"], "a catalogue's cores, their overheat as built"),
+]
+
+
+@pytest.mark.parametrize("changes, args, reason", CHARTS, ids=[c[2] for c in CHARTS])
+def test_the_chart_options_draw_trafo_batch_chart(server, batch, changes, args, reason):
+    download = post(server, form(action="svg", **changes))
+    assert download.status == 200, download.text
+    batch("-t", "shell", "-c", "mass", "-f", "csv", *args, "--plot", "chart.svg")
+    assert download.body == (batch.folder / "chart.svg").read_bytes(), reason
+
+
 def test_the_page_shows_the_design_as_the_report_gives_it(server, batch):
     page = post(server, form(action="design", U1="230", U2="12"))
     report = batch("-t", "shell", "-c", "mass", "--voltages", "230:12").decode()
