@@ -486,30 +486,24 @@ std::string EnglishReportLine(std::string_view line) {
   while (!line.empty()) {
     bool known = false;
     for (const auto& [ru, en] : kReportPhrases) {
-      if (line.starts_with(ru)) {
-        out += en;
-        line.remove_prefix(ru.size());
-        known = true;
-        break;
-      }
+      if (!line.starts_with(ru)) continue;
+      out += en;
+      line.remove_prefix(ru.size());
+      known = true;
+      break;
     }
     if (known) continue;
-    // The rest: a value and its unit in brackets, or words the page does not know.
-    const std::size_t open = line.find('[');
-    if (open == std::string_view::npos) {
-      out += line;
-      break;
+    const std::size_t close = line.front() == '[' ? line.find(']') : std::string_view::npos;
+    if (close != std::string_view::npos) {
+      // A value's unit in brackets, after a blank.
+      out += ' ';
+      out += PageUnit(true, line.substr(1, close - 1));
+      line.remove_prefix(close + 1);
+      continue;
     }
-    const std::size_t close = line.find(']', open);
-    out += line.substr(0, open);
-    if (close == std::string_view::npos) {
-      out += line.substr(open);
-      break;
-    }
-    // In steps: g++ 12 at -O3 warns falsely (-Wrestrict) of " " + std::string.
-    out += ' ';
-    out += PageUnit(true, line.substr(open + 1, close - open - 1));
-    line.remove_prefix(close + 1);
+    // A blank, a digit or a word the page does not know, as it is.
+    out += line.front();
+    line.remove_prefix(1);
   }
   return out;
 }

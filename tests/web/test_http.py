@@ -225,6 +225,22 @@ def test_the_page_shows_the_design_as_the_report_gives_it(server, batch):
     assert 'data-name="window_build"' in page.text  # the build of the windings in their window
 
 
+@pytest.mark.parametrize("changes, warning", [
+    ({"F": "5000"}, "Warning: the working frequency lies outside Fn to Fv:"),
+    ({"b_hi": "0.3"}, "Warning: the design lies on a bound of the search box:"),
+    ({"b_lo": "1.5", "j_lo": "6", "t_max": "20"}, "Warning: the allowed overheat is exceeded:"),
+    ({"U1": "230", "U2": "12", "Ko": "0.6"},
+     "Warning: the windings of wire do not go into the window."),
+], ids=["frequency", "bound", "overheat", "fit"])
+def test_the_english_page_says_the_reports_words_in_english(server, changes, warning):
+    page = post(server, form(action="design", lang="en", **changes))
+    assert page.status == 200, page.text
+    results = html.unescape(page.text[page.text.index('id="results"'):])
+    assert warning in results, results
+    # The report's headings, labels, units and warnings: nothing of the Russian report is left.
+    assert not CYRILLIC.search(results), CYRILLIC.search(results)
+
+
 def test_a_stopped_design_is_explained(server):
     page = post(server, form(action="design", y_lo="0", y_hi="0"))
     assert page.status == 200
