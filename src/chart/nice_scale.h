@@ -35,8 +35,8 @@ Scale LogScale(double min, double max);
 
 // The labelled tick values lo, lo+step, ..., hi. Logarithmic: each power of ten and the ends (over
 // more than eight decades every second power or fewer, without the ends); over decadesOf125
-// decades or less 1, 2 and 5 times each power, or every whole multiple where that leaves fewer than four, or
-// within about a decade a linear scale's round values.
+// decades or less 1, 2 and 5 times each power, or every whole multiple where that leaves fewer than
+// four, or within about a decade a linear scale's round values.
 std::vector<double> TickValues(const Scale& scale);
 
 // A logarithmic scale's unlabelled ticks: the whole multiples of each power of ten that are not

@@ -45,8 +45,7 @@ void Lines(std::string& svg, const PlotFrame& f, const ChartSeries& s, const Qua
   };
   // A negative efficiency lies below the axis: marked on its edge, not joined to the line.
   const auto onLine = [&](const ChartPoint& p) {
-    return p.finished && f.OnX(p.x) && OnAxis(axis, value(p)) &&
-           !(axis.efficiency && value(p) < 0);
+    return p.finished && f.OnX(p.x) && OnAxis(axis, value(p)) && !(axis.efficiency && value(p) < 0);
   };
   // A stopped design ends one line and the next finished one starts another.
   std::string run;

@@ -54,9 +54,8 @@ std::string FieldLabel(bool en, std::string_view name) {
   for (const BoundInfo& bound : kBounds) {
     if (bound.name != name) continue;
     const FieldWords* words = FindFieldWords(name.substr(0, 1));
-    return Say(en, words->label) +
-           Say(en, bound.upper ? Words{", правая граница", ", upper bound"}
-                               : Words{", левая граница", ", lower bound"});
+    return Say(en, words->label) + Say(en, bound.upper ? Words{", правая граница", ", upper bound"}
+                                                       : Words{", левая граница", ", lower bound"});
   }
   return std::string(name);
 }
@@ -80,8 +79,8 @@ double NumberField(const Form& form, std::string_view name) {
   if (text.empty()) Fail(en, label + ": значение не задано", label + ": no value");
   const std::optional<double> value = ParseNumberText(text);
   if (!value) {
-    Fail(en, label + ": «" + Escaped(text) + "» — не число", label + ": '" + Escaped(text) +
-                                                               "' is not a number");
+    Fail(en, label + ": «" + Escaped(text) + "» — не число",
+         label + ": '" + Escaped(text) + "' is not a number");
   }
   return *value;
 }
@@ -123,8 +122,8 @@ std::string FileNameOf(const std::string& given) {
 }
 
 // How the page names the inputs that the engine's messages point to, in each language.
-constexpr run::RunTerms kTermsEn{{"Requirements", "Trade-off front", "the voltages U1 and U2", false},
-                                 "Core material"};
+constexpr run::RunTerms kTermsEn{
+    {"Requirements", "Trade-off front", "the voltages U1 and U2", false}, "Core material"};
 constexpr run::RunTerms kTermsRu{{"Требования", "Фронт компромиссов", "напряжения U1 и U2", false},
                                  "Материал сердечника"};
 
@@ -161,25 +160,28 @@ std::string RuleMessage(const run::RunError& error, bool en) {
       return say("фронт компромиссов строится тщательным поиском, а не поиском как trafo",
                  "a front is drawn by the thorough search, not the legacy one");
     case Rule::kRequirementsNeedSearch:
-      return say("требованиям нужен тщательный поиск или поиск с обмотками из провода: поиск как "
-                 "trafo их не принимает",
-                 "requirements need the thorough or the built search: the legacy search takes "
-                 "none");
+      return say(
+          "требованиям нужен тщательный поиск или поиск с обмотками из провода: поиск как "
+          "trafo их не принимает",
+          "requirements need the thorough or the built search: the legacy search takes "
+          "none");
     case Rule::kCandidatesNeedCores:
       return say("кандидатам нужны сердечники из каталога", "candidates need a catalogue of cores");
     case Rule::kCoresNeedVoltages:
-      return say("сердечникам из каталога нужны напряжения U1 и U2: сердечник выбирается по "
-                 "обмоткам из провода",
-                 "a catalogue's cores need the voltages U1 and U2: a core is chosen by its "
-                 "windings as built");
+      return say(
+          "сердечникам из каталога нужны напряжения U1 и U2: сердечник выбирается по "
+          "обмоткам из провода",
+          "a catalogue's cores need the voltages U1 and U2: a core is chosen by its "
+          "windings as built");
     case Rule::kFrontWithCores:
       return say("фронт компромиссов нельзя сочетать с сердечниками из каталога",
                  "a front cannot be combined with a catalogue's cores");
     case Rule::kCoresWithSearch:
-      return say("сердечники из каталога рассчитываются с обмотками из провода сами; выберите "
-                 "поиск «как trafo» или уберите сердечники",
-                 "a catalogue's cores are each designed as built and take no search: choose the "
-                 "legacy search or no cores");
+      return say(
+          "сердечники из каталога рассчитываются с обмотками из провода сами; выберите "
+          "поиск «как trafo» или уберите сердечники",
+          "a catalogue's cores are each designed as built and take no search: choose the "
+          "legacy search or no cores");
     case Rule::kNoCoreOfType:
       return say("сердечники: в выбранных каталогах нет сердечника типа ",
                  "cores: no core of the type ") +
@@ -195,10 +197,11 @@ std::string RuleMessage(const run::RunError& error, bool en) {
       return say("графику нужен перебор, фронт компромиссов или сердечники из каталога",
                  "a chart needs a sweep, a front or a catalogue's cores");
     case Rule::kCoreChartNeedsOneDesign:
-      return say("графику сердечников из каталога нужен один расчёт (один тип и минимум, без "
-                 "перебора)",
-                 "the chart of a catalogue's cores needs a single design (one type and "
-                 "criterion, no sweep)");
+      return say(
+          "графику сердечников из каталога нужен один расчёт (один тип и минимум, без "
+          "перебора)",
+          "the chart of a catalogue's cores needs a single design (one type and "
+          "criterion, no sweep)");
     case Rule::kPlotTooMany:
       return say("Величины графика: не более двух, левая и правая ось",
                  "Chart quantities: two at most, left and right");
@@ -270,10 +273,10 @@ void ReadCatalogues(const Form& form, bool en, run::RunTexts& texts) {
     if (name.empty() || name.find(',') != std::string::npos ||
         shipped.find(", " + name + ",") == std::string::npos) {
       Fail(en,
-           label + ": неизвестный каталог «" + Escaped(name) + "» (есть: " +
-               ShippedCatalogueNames() + ")",
-           label + ": unknown catalogue '" + Escaped(name) + "' (known: " +
-               ShippedCatalogueNames() + ")");
+           label + ": неизвестный каталог «" + Escaped(name) +
+               "» (есть: " + ShippedCatalogueNames() + ")",
+           label + ": unknown catalogue '" + Escaped(name) +
+               "' (known: " + ShippedCatalogueNames() + ")");
     }
     texts.cores.push_back(name);
   }
@@ -324,8 +327,7 @@ void ReadChartRequest(const Form& form, FormRun& run) {
   run.chart.logX = log.find('x') != std::string::npos;
   run.chart.logY = log.find('y') != std::string::npos;
   if (run::ChartOf(run.record) == run::ChartKind::kNone) return;
-  if (const std::optional<run::RunError> error =
-          sinks::CheckChartRequest(run.chart, run.record)) {
+  if (const std::optional<run::RunError> error = sinks::CheckChartRequest(run.chart, run.record)) {
     Fail(RuleMessage(*error, en));
   }
 }
@@ -373,19 +375,19 @@ FormRun ReadFormRun(const Form& form) {
   o.types = Choices(form, "type", kTypes,
                     {"не выбран тип трансформатора: броневой, тороидальный или оба",
                      "no transformer type: choose shell, toroid or both"});
-  o.criteria = Choices(form, "criterion", kCriteria,
-                       {"не выбран минимум: массы, объёма или оба",
-                        "no criterion: choose mass, volume or both"});
+  o.criteria = Choices(
+      form, "criterion", kCriteria,
+      {"не выбран минимум: массы, объёма или оба", "no criterion: choose mass, volume or both"});
   const std::string search = form.Value("search").empty() ? "legacy" : form.Value("search");
   const run::SearchMethod* method = run::FindSearchMethod(search);
   o.searches = {method};
   if (method == nullptr) {
     const std::string label = FieldLabel(en, "search");
     Fail(en,
-         label + ": неизвестный поиск «" + Escaped(search) + "» (есть: " +
-             run::SearchMethodNames() + ")",
-         label + ": unknown search '" + Escaped(search) + "' (known: " +
-             run::SearchMethodNames() + ")");
+         label + ": неизвестный поиск «" + Escaped(search) +
+             "» (есть: " + run::SearchMethodNames() + ")",
+         label + ": unknown search '" + Escaped(search) + "' (known: " + run::SearchMethodNames() +
+             ")");
   }
   // The legacy search is the page's first choice, as it is trafo-batch's default: a front or a
   // catalogue's cores then take the search they are made by; another search is asked for, and a
@@ -502,8 +504,9 @@ void LoadDataFile(Form& form, const std::string& given, const std::string& bytes
     ReadData(problem, in);
   } catch (const RuntimeStop& stop) {
     const std::string meaning = Cp866ToUtf8(RussianStopMeaning(stop.code));
-    Fail(IsEnglish(form), Escaped(name) + ": ошибка " + std::to_string(stop.code) +
-                              (meaning.empty() ? "" : ": " + meaning),
+    Fail(IsEnglish(form),
+         Escaped(name) + ": ошибка " + std::to_string(stop.code) +
+             (meaning.empty() ? "" : ": " + meaning),
          Escaped(name) + ": " + StopCause(stop, ContextOfStop(stop), nullptr));
   }
   SetFormProblem(form, problem);

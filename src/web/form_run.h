@@ -44,8 +44,8 @@ struct FormRun {
   bool english = false;  // the form's language (its field lang=en), which its messages speak
   std::string fileName;  // the data file's name in the outputs
   Problem problem;
-  run::Run record;        // the form's problem under fileName, and what to design of it
-  long long designs = 0;  // a front's points counted each
+  run::Run record;            // the form's problem under fileName, and what to design of it
+  long long designs = 0;      // a front's points counted each
   sinks::ChartRequest chart;  // the chart's quantities and logarithmic axes
 };
 FormRun ReadFormRun(const Form& form);

@@ -30,4 +30,7 @@ std::string_view StyleSheet();
 // Text made safe inside HTML (element content and quoted attributes).
 std::string HtmlEscaped(std::string_view text);
 
+// An attribute ` name="value"`, its value made safe.
+std::string Attr(std::string_view name, std::string_view value);
+
 }  // namespace trafo::web

@@ -203,7 +203,8 @@ constexpr FieldWords kFields[] = {
     {"plot_y",
      {"Величины графика", "Chart quantities"},
      kNoUnit,
-     {"Одна или две через запятую: левая и правая ось", "One or two, comma-separated: left, right"}},
+     {"Одна или две через запятую: левая и правая ось",
+      "One or two, comma-separated: left, right"}},
     {"plot_log",
      {"Логарифмические оси", "Logarithmic axes"},
      kNoUnit,
@@ -544,7 +545,7 @@ std::string RussianChart(std::string_view svg) {
     // The text between two tags is the words of a <text> or a <title>; the tags stay as they are.
     std::string_view words = svg.substr(k, open == std::string_view::npos ? open : open - k);
     out += words.find_first_not_of(" \n") == std::string_view::npos ? std::string(words)
-                                                                   : RussianChartWords(words);
+                                                                    : RussianChartWords(words);
     if (open == std::string_view::npos) break;
     const std::size_t close = svg.find('>', open);
     const std::size_t end = close == std::string_view::npos ? svg.size() : close + 1;

@@ -87,9 +87,9 @@ TEST_F(BatchProgram, CatalogueChartNamesEachCoreAndJoinsNoTwo) {
 
 TEST_F(BatchProgram, CatalogueChartPlotsTheQuantitiesAsked) {
   const ProgramRun run = Batch(
-      {"-t",       "shell",   "-c",    "mass", "--voltages", "230:12",    "--set",        "Pg=50",
-       "--set",    "F=50",    "--cores", "ei", "--candidates", "1",       "--plot-y",     "t_built",
-       "--plot",   "cores.svg", "-f",  "csv",  "-o",         "cores.csv", "data.txt"});
+      {"-t",     "shell",     "-c",      "mass", "--voltages",   "230:12",    "--set",    "Pg=50",
+       "--set",  "F=50",      "--cores", "ei",   "--candidates", "1",         "--plot-y", "t_built",
+       "--plot", "cores.svg", "-f",      "csv",  "-o",           "cores.csv", "data.txt"});
   ASSERT_EQ(run.status, 0) << run.err;
   pugi::xml_document document;
   const std::string svg = ReadFile(dir.Path("cores.svg"));

@@ -175,8 +175,8 @@ TEST_F(PlotChoice, ALogarithmicAxisAcrossTicksAtOneTwoFiveAndPlacesEachSweptValu
        {std::vector<std::string>{"--plot-log", "x"}, std::vector<std::string>{"--plot-log=x"},
         std::vector<std::string>{"--plot-log", "xy"}}) {
     SCOPED_TRACE(given.back());
-    std::vector<std::string> args = {"-t",      "shell", "-c", "mass",
-                                     "--sweep", "Pg=5,10,20,50,100,200,500,1000"};
+    std::vector<std::string> args = {"-t",   "shell",   "-c",
+                                     "mass", "--sweep", "Pg=5,10,20,50,100,200,500,1000"};
     args.insert(args.end(), given.begin(), given.end());
     const pugi::xml_document d = Chart(args);
     const auto ticks = AcrossTicks(d);
