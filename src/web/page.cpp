@@ -2,23 +2,17 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdio>
-#include <optional>
 #include <span>
 #include <vector>
 
-#include "io/stop_meaning.h"
-#include "model/figures.h"
 #include "model/parameters.h"
 #include "model/winding_build.h"
 #include "run/input_names.h"
 #include "run/run_texts.h"
 #include "run/search_methods.h"
 #include "sinks/output_formats.h"
-#include "text/cp866.h"
 #include "text/markup_escape.h"
 #include "text/number_text.h"
-#include "text/utf8.h"
 #include "web/page_results.h"
 #include "web/page_words.h"
 
