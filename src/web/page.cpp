@@ -188,7 +188,9 @@ std::string DesignFieldset(const PageView& v) {
 std::string TextSettingRows(const PageView& v) {
   static constexpr std::pair<std::string_view, Words> kValues[] = {
       {"model", {"закон модели", "the model's law"}},
-      {"surface", {"по наружной поверхности", "by the outer surface"}}};
+      {"surface", {"по наружной поверхности", "by the outer surface"}},
+      {"copper", {"медь", "copper"}},
+      {"aluminium", {"алюминий", "aluminium"}}};
   const bool en = v.english;
   std::string h;
   for (const run::TextSetting& setting : run::TextSettings()) {
