@@ -313,7 +313,9 @@ std::string AnswerHtml(bool en, const RunAnswer& a) {
   }
   if (!a.notes.empty()) {
     h += "<ul class=\"notes\" id=\"notes\">";
-    for (const std::string& n : a.notes) h += "<li>" + HtmlEscaped(n) + "</li>";
+    for (const std::string& n : a.notes) {
+      h += "<li>" + HtmlEscaped(en ? n : RussianNote(n)) + "</li>";
+    }
     h += "</ul>";
   }
   return h;

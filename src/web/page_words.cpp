@@ -1,5 +1,6 @@
 #include "web/page_words.h"
 
+#include <span>
 #include <utility>
 
 namespace trafo::web {
@@ -443,6 +444,78 @@ constexpr std::pair<std::string_view, std::string_view> kChartPhrases[] = {
     {"Ω", "Ом"},
 };
 
+// The run's notes in Russian, as the chart's words are matched.
+constexpr std::pair<std::string_view, std::string_view> kNotePhrases[] = {
+    {"exceeds the allowed overheat t_max", "превышает допустимый перегрев t_max"},
+    {"exceed the allowed overheat t_max", "превышают допустимый перегрев t_max"},
+    {"exceeds t_max as wound (t_built)", "превышает t_max с обмотками из провода (t_built)"},
+    {"exceed t_max as wound (t_built)", "превышают t_max с обмотками из провода (t_built)"},
+    {"misses U2 by more than 10 % at full load (U2_load)",
+     "отходит от U2 больше чем на 10 % под нагрузкой (U2_load)"},
+    {"miss U2 by more than 10 % at full load (U2_load)",
+     "отходят от U2 больше чем на 10 % под нагрузкой (U2_load)"},
+    {"lies on a bound of the box", "лежит на границе диапазонов поиска"},
+    {"lie on a bound of the box", "лежат на границе диапазонов поиска"},
+    {"runs outside Fn...Fv, its loss coefficient extrapolated",
+     "работает вне Fn...Fv, коэффициент потерь экстраполирован"},
+    {"run outside Fn...Fv, their loss coefficient extrapolated",
+     "работают вне Fn...Fv, коэффициент потерь экстраполирован"},
+    {"loses more than its power (a negative efficiency)",
+     "теряет больше своей мощности (отрицательный КПД)"},
+    {"lose more than their power (a negative efficiency)",
+     "теряют больше своей мощности (отрицательный КПД)"},
+    {"has a negative overheat t (alpha or a loss below zero), no t_max met",
+     "имеет отрицательный перегрев t (alpha или потери ниже нуля), t_max не выполнен"},
+    {"have a negative overheat t (alpha or a loss below zero), no t_max met",
+     "имеют отрицательный перегрев t (alpha или потери ниже нуля), t_max не выполнен"},
+    {"of them not listed above", "из них не названы выше"},
+    {"no core of the catalogues holds; the largest,",
+     "ни один сердечник каталогов не подходит; наибольший,"},
+    {"does not hold:", "не подходит:"},
+    {"smaller than", "меньше, чем"},
+    {"does not fit: the windings that stay within t_max build",
+     "не помещается: обмотки в пределах t_max занимают"},
+    {"does not fit: the windings that stay within t_max leave a hole of",
+     "не помещается: обмотки в пределах t_max оставляют отверстие"},
+    {"mm window", "мм"},
+    {"mm ring, less than a quarter", "мм кольца, меньше четверти"},
+    {"mm in the", "мм при"},
+    {"overheats: t_built", "перегревается: t_built"},
+    {"degC at the coolest, t_max", "°C в лучшей точке, t_max"},
+    {"degC", "°C"},
+    {"at every point tried (as a ring's hole that cannot take the copper does)",
+     "в каждой испытанной точке (как отверстие кольца, не вмещающее медь)"},
+    {"at every point tried", "в каждой испытанной точке"},
+    {"no buildable design found", "не найден расчёт, который можно намотать"},
+    {"the one given misses least (sum of relative violations",
+     "показан наименее отклоняющийся (сумма относительных нарушений"},
+    {"no design found meets", "ни один найденный расчёт не выполняет"},
+    {"requirement not met:", "требование не выполнено:"},
+    {"no induction to work at:", "нет допустимой индукции:"},
+    {"the model or the windings stop with code", "модель или обмотки остановлены с ошибкой"},
+    {"the model stops with code", "модель остановлена с ошибкой"},
+    {"times the mass of the free design of the built search",
+     "× масса свободного расчёта с обмотками из провода"},
+    {"times the volume of the free design of the built search",
+     "× объём свободного расчёта с обмотками из провода"},
+    {"the free design of the built search stops with code",
+     "свободный расчёт с обмотками из провода остановлен с ошибкой"},
+    {"kg as built", "кг с обмотками"},
+    {"cm3 as built", "см³ с обмотками"},
+    {"points on the front", "точек на фронте"},
+    {"stopped with code", "остановлен с ошибкой"},
+    {"stopped", "остановлено"},
+    {"against", "против"},
+    {"designs", "расчётов"},
+    {"design", "расчёта"},
+    {"shell", "броневой"},
+    {"toroid", "тороидальный"},
+    {"mass", "масса"},
+    {"volume", "объём"},
+    {"has", "—"},
+    {"of", "из"},
+};
+
 bool WordByte(char c) {
   const auto u = static_cast<unsigned char>(c);
   // '.' and '-' keep a file's name (mains-shell-50hz.txt) and a number one word.
@@ -452,14 +525,15 @@ bool WordByte(char c) {
 
 // The words of one text in Russian, phrase by phrase, each matched where it stands as whole
 // words (a symbol such as t_max or a file's name is never cut).
-std::string RussianChartWords(std::string_view text) {
+std::string RussianWords(std::string_view text,
+                         std::span<const std::pair<std::string_view, std::string_view>> phrases) {
   std::string out;
   std::size_t k = 0;
   while (k < text.size()) {
     const bool start = k == 0 || !WordByte(text[k - 1]);
     bool known = false;
     if (start) {
-      for (const auto& [en, ru] : kChartPhrases) {
+      for (const auto& [en, ru] : phrases) {
         const std::size_t end = k + en.size();
         // A phrase that ends in a letter must end a word; one of signs (V·A) stands as it is.
         if (text.substr(k, en.size()) != en ||
@@ -571,8 +645,9 @@ std::string RussianChart(std::string_view svg) {
     const std::size_t open = svg.find('<', k);
     // The text between two tags is the words of a <text> or a <title>; the tags stay as they are.
     std::string_view words = svg.substr(k, open == std::string_view::npos ? open : open - k);
-    out += words.find_first_not_of(" \n") == std::string_view::npos ? std::string(words)
-                                                                    : RussianChartWords(words);
+    out += words.find_first_not_of(" \n") == std::string_view::npos
+               ? std::string(words)
+               : RussianWords(words, kChartPhrases);
     if (open == std::string_view::npos) break;
     const std::size_t close = svg.find('>', open);
     const std::size_t end = close == std::string_view::npos ? svg.size() : close + 1;
@@ -580,6 +655,10 @@ std::string RussianChart(std::string_view svg) {
     k = end;
   }
   return out;
+}
+
+std::string RussianNote(std::string_view note) {
+  return RussianWords(note, kNotePhrases);
 }
 
 std::string_view EnglishReportSymbol(std::string_view symbol) {

@@ -49,6 +49,10 @@ std::string RussianMessage(std::string_view message);
 // and numbers unchanged. Words it does not know stay as they are.
 std::string RussianChart(std::string_view svg);
 
+// A note of the run (as trafo-batch writes it on standard error) in Russian, for the Russian page:
+// its known phrases translated, names, numbers and the stops' own words as they are.
+std::string RussianNote(std::string_view note);
+
 // What a report's symbol is called in English ("Specific mass Ves"), from the report's own
 // symbols that no field is named by; empty for the others.
 std::string_view EnglishReportSymbol(std::string_view symbol);

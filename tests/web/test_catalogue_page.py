@@ -24,7 +24,7 @@ def notes_of(page):
 ])
 def test_cores_beyond_the_numbers_show_the_stop(server, changes, why):
     fields = dict({"cores": "ei", "U1": "230", "U2": "12"}, **changes)
-    page = post(server, form(action="design", **fields))
+    page = post(server, form(action="design", lang="en", **fields))
     assert page.status == 200, f"{why}: {page.text}"
     # The stop line that trafo-batch writes on standard error, and the stop's code in its row.
     assert any(n.startswith("data.txt, shell, mass") and
@@ -42,7 +42,7 @@ def test_the_page_says_which_table_a_catalogue_name_reads(folder, monkeypatch):
     monkeypatch.chdir(folder)  # the server's working folder
     own = Server()
     try:
-        page = post(own, form(action="design", cores="ei", U1="230", U2="12"))
+        page = post(own, form(action="design", lang="en", cores="ei", U1="230", U2="12"))
     finally:
         assert own.stop() == 0
     assert page.status == 200, page.text

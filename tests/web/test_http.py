@@ -145,7 +145,7 @@ NOTED = [
 
 @pytest.mark.parametrize("changes, args, reason", NOTED, ids=[n[2] for n in NOTED])
 def test_the_page_tells_the_notes_of_trafo_batch(server, batch, changes, args, reason):
-    page = post(server, form(action="design", **changes))
+    page = post(server, form(action="design", lang="en", **changes))
     assert page.status == 200, page.text
     batch(*args, "-f", "csv")
     told = [line.removeprefix("trafo-batch: ") for line in batch.stderr.decode().splitlines()]
@@ -154,6 +154,12 @@ def test_the_page_tells_the_notes_of_trafo_batch(server, batch, changes, args, r
     shown = shown[:shown.index("</ul>")]
     notes = [html.unescape(n) for n in re.findall(r"<li>(.*?)</li>", shown)]
     assert notes == told, reason
+    # The Russian page tells the same notes in its words.
+    russian = post(server, form(action="design", **changes)).text
+    shown = russian[russian.index('id="notes"'):]
+    shown = shown[:shown.index("</ul>")]
+    notes = [html.unescape(n) for n in re.findall(r"<li>(.*?)</li>", shown)]
+    assert len(notes) == len(told) and all(CYRILLIC.search(n) for n in notes), notes
 
 
 def test_a_sweep_shows_its_chart_and_its_table(server, batch):
