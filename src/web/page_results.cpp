@@ -236,6 +236,7 @@ std::string CellText(bool en, const Column& c, const std::string& text) {
   for (const auto& [value, words] : kValues) {
     if (value == text) return Say(en, words);
   }
+  if (c.name == "core_fails" || c.name == "notes") return en ? text : RussianNote(text);
   if (c.name == "core" || c.name == "wire1" || c.name == "wire2" || c.name == "front") return text;
   const std::optional<double> number = ParseNumberText(text);
   return number ? Readable(*number * (c.percent ? 100 : 1)) : text;
