@@ -141,8 +141,10 @@ struct Site {
     if (view.form.uploadName.empty() && view.form.upload.empty())
       throw FormError{view.english ? "no data file chosen" : "не выбран файл данных"};
     if (view.form.upload.size() > kDataFileBlankLimit) {
+      const std::string most = std::to_string(kDataFileBlankLimit);
       return Refuse(res, 413,
-                    "a data file is at most " + std::to_string(kDataFileBlankLimit) + " bytes");
+                    view.english ? "a data file is at most " + most + " bytes"
+                                 : "файл данных не больше " + most + " байт");
     }
     LoadDataFile(view.form, view.form.uploadName, view.form.upload);
     view.notice =
@@ -165,7 +167,11 @@ struct Site {
     }
     const int peer = ConnectionSocket();
     const RunningSlot slot(slots, queueWait, end, peer);
-    if (!slot.held) return Refuse(res, 503, "the server is busy designing; try again in a moment");
+    if (!slot.held) {
+      return Refuse(res, 503,
+                    view.english ? "the server is busy designing; try again in a moment"
+                                 : "сервер занят расчётами; повторите чуть позже");
+    }
     const auto deadline = std::chrono::steady_clock::now() + kRequestTimeLimit;
     CancelToken cancel;
     bool late = false;
@@ -190,11 +196,15 @@ struct Site {
     }
     EndWatch(mutex, ended, done, watch);
     if (answer.cancelled) {
+      const std::string limit = std::to_string(kRequestTimeLimit.count());
+      if (!late) {
+        return Refuse(res, 503, view.english ? "the designs were cancelled" : "расчёты отменены");
+      }
       return Refuse(res, 503,
-                    late ? "the designs took longer than " +
-                               std::to_string(kRequestTimeLimit.count()) +
-                               " s and were cancelled: ask for fewer"
-                         : "the designs were cancelled");
+                    view.english ? "the designs took longer than " + limit +
+                                       " s and were cancelled: ask for fewer"
+                                 : "расчёты заняли больше " + limit +
+                                       " с и отменены: задайте их меньше");
     }
     const std::string base = DownloadName(DownloadStem(run), "data");
     switch (output.kind) {

@@ -221,6 +221,23 @@ def test_a_client_that_leaves_frees_its_place(quick_queue, changes, reason):
              f"a design answered once the clients of {reason} left")
 
 
+def test_a_full_server_says_so_in_the_pages_language(quick_queue):
+    own = quick_queue
+    posts = [send_post(own, form(**WIDE, action="design")) for _ in range(4)]  # every place
+    try:
+        wait_for(lambda: all_places_taken(own), 20, "four designs under way")
+        russian = post(own, form(action="design"))
+        english = post(own, form(action="design", lang="en"))
+        assert (russian.status, english.status) == (503, 503)
+        assert "сервер занят расчётами" in russian.text, russian.text
+        assert "the server is busy designing" in english.text, english.text
+    finally:
+        for c in posts:
+            c.close()
+    wait_for(lambda: post(own, form(action="design")).status == 200, 20,
+             "a design answered once the clients left")
+
+
 # The server ends within a second or two whatever its clients do.
 ENDINGS = [
     (signal.SIGTERM, "dribble", "SIGTERM while a client sends a byte now and then"),
