@@ -200,11 +200,11 @@ struct Site {
       if (!late) {
         return Refuse(res, 503, view.english ? "the designs were cancelled" : "расчёты отменены");
       }
-      return Refuse(res, 503,
-                    view.english ? "the designs took longer than " + limit +
-                                       " s and were cancelled: ask for fewer"
-                                 : "расчёты заняли больше " + limit +
-                                       " с и отменены: задайте их меньше");
+      return Refuse(
+          res, 503,
+          view.english
+              ? "the designs took longer than " + limit + " s and were cancelled: ask for fewer"
+              : "расчёты заняли больше " + limit + " с и отменены: задайте их меньше");
     }
     const std::string base = DownloadName(DownloadStem(run), "data");
     switch (output.kind) {
