@@ -358,7 +358,13 @@ std::string HtmlEscaped(std::string_view text) {
 }
 
 std::string Attr(std::string_view name, std::string_view value) {
-  return " " + std::string(name) + "=\"" + HtmlEscaped(value) + "\"";
+  // Appended in steps: g++ 12 at -O3 warns falsely (-Wrestrict) of " " + a temporary.
+  std::string text = " ";
+  text += name;
+  text += "=\"";
+  text += HtmlEscaped(value);
+  text += '"';
+  return text;
 }
 
 std::string PageHtml(const PageView& v) {
