@@ -1,5 +1,6 @@
 // One problem designed on a whole shipped catalogue (every size and stack), beside one legacy
-// design of the same problem: the target is at most the CPU of 20 legacy designs.
+// design of the same problem: the target is at most the CPU of 20 legacy designs, also under a
+// requirement that the wires of the lightest cores must thicken to meet.
 // "legacy_designs" is the catalogue run's CPU time over the legacy design's, both measured here.
 #include <benchmark/benchmark.h>
 
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "io/catalogue_tables.h"
+#include "optim/constraints.h"
 #include "optim/core_choice.h"
 #include "optim/design_transformer.h"
 #include "samples/sample_problems.h"
@@ -32,9 +34,16 @@ double CpuSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-void CatalogueDesign(benchmark::State& state, TransformerType type, const char* catalogue) {
-  const Problem problem = CatalogueProblem(type);
+void CatalogueDesign(benchmark::State& state, TransformerType type, const char* catalogue,
+                     double Pg, const char* requirement) {
+  Problem problem = CatalogueProblem(type);
+  problem.params.Pg = Pg;
   const std::vector<CatalogueCore> cores = LoadCores(catalogue);
+  std::vector<Constraint> requirements;
+  if (*requirement != '\0') {
+    const std::vector<Quantity> quantities = BoundableQuantities(WindingVoltages{230, 12});
+    requirements.push_back(*ParseConstraint(requirement, quantities).constraint);
+  }
   double legacy = 0;
   {
     const int repeats = 50;
@@ -43,23 +52,37 @@ void CatalogueDesign(benchmark::State& state, TransformerType type, const char* 
     legacy = (CpuSeconds() - start) / repeats;
   }
   double spent = 0;
-  long evaluations = 0;
+  long evaluations = 0, designed = 0;
+  double chosen = 0;
   for (auto _ : state) {
     const double start = CpuSeconds();
-    const CoreChoice choice = ChooseCore(problem, cores, 230, 12, {}, {});
+    const CoreChoice choice = ChooseCore(problem, cores, 230, 12, {}, requirements);
     spent += CpuSeconds() - start;
     evaluations += choice.evaluations;
+    designed += static_cast<long>(choice.designed);
+    if (choice.best >= 0) chosen = choice.cores[static_cast<std::size_t>(choice.best)].massBuilt;
     benchmark::DoNotOptimize(choice);
   }
   const auto n = static_cast<double>(state.iterations());
   state.counters["cores"] = static_cast<double>(cores.size());
+  state.counters["designed"] = static_cast<double>(designed) / n;
   state.counters["evaluations"] = static_cast<double>(evaluations) / n;
   state.counters["legacy_designs"] = spent / n / legacy;
+  state.counters["mass_built"] = chosen;
 }
 
-BENCHMARK_CAPTURE(CatalogueDesign, ei, TransformerType::kShell, "ei")
+BENCHMARK_CAPTURE(CatalogueDesign, ei, TransformerType::kShell, "ei", 50, "")
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(CatalogueDesign, toroid, TransformerType::kToroidal, "toroid")
+BENCHMARK_CAPTURE(CatalogueDesign, toroid, TransformerType::kToroidal, "toroid", 50, "")
+    ->Unit(benchmark::kMillisecond);
+// 12 V·A on EI cores: the lightest cores meet the regulation only with thicker wire.
+BENCHMARK_CAPTURE(CatalogueDesign, ei_12VA, TransformerType::kShell, "ei", 12, "")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CatalogueDesign, ei_regulation, TransformerType::kShell, "ei", 12,
+                  "regulation<=0.2")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CatalogueDesign, toroid_regulation, TransformerType::kToroidal, "toroid", 50,
+                  "regulation<=0.06")
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

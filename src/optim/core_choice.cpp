@@ -1,9 +1,10 @@
 // Each core is designed along the induction b: at a fixed b the turns are fixed, and the current
 // density j alone chooses the wires. A smaller j takes thicker wire: less copper loss, a cooler
-// transformer, more copper and a fuller window. So at each b the lightest design that holds is at
-// the largest j whose overheat as built stays within t_max (found by bisection between j_lo and
-// j_hi), and if the windings do not fit there they fit at no cooler j either. b itself is searched
-// on a grid from b_lo to b_hi and refined between the best grid point's neighbours.
+// transformer, less fall of the secondary's voltage, more copper and a fuller window. So at each b
+// the lightest design that holds is at the largest j whose overheat as built stays within t_max
+// and which meets the requirements (found by bisection between j_lo and j_hi), and if the
+// windings do not fit there they fit at no smaller j either. b itself is searched on a grid from
+// b_lo to b_hi and refined between the best grid point's neighbours.
 #include "optim/core_choice.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <optional>
 
 #include "model/evaluate_model.h"
+#include "model/figures.h"
 #include "model/laws.h"
 #include "support/stop.h"
 
@@ -37,8 +39,49 @@ struct Trial {
   Windings w;
   bool cool = false, fits = false, requirementsMet = false;
   std::string brokenRequirement;  // the first requirement not met, with its value
+  double violation = 0;           // the sum of the requirements' relative violations
   double score = 0;
 };
+
+// A requirement whose figure has no value at a trial counts as broken by this much.
+constexpr double kNoValueViolation = 1e6;
+
+// A requirement's figure at a trial. A figure of the windings is read from the trial's own
+// windings, which are those its quantity would build again at the same point and voltages.
+double RequirementValue(const Constraint& c, const Trial& t) {
+  try {
+    if (c.quantity.figure != nullptr && c.quantity.figure->of == FigureOf::kWindings) {
+      FigureSource source;
+      source.problem = &t.pinned.problem;
+      source.point = &t.pinned.point;
+      source.q = &t.q;
+      source.windings = &t.w;
+      return FigureNumber(ReadFigure(*c.quantity.figure, source));
+    }
+    return c.quantity.value(t.pinned.problem, t.pinned.point, t.q);
+  } catch (const RuntimeStop&) {
+    return std::nan("");
+  }
+}
+
+// How near a trial comes to holding: it holds, else fails the requirements only, else fails to
+// fit only, else overheats; within a rank, the cooler, the less misfit, the less violation of
+// the requirements, then the better score.
+bool Nearer(const Trial& a, const Trial& b) {
+  const auto rank = [](const Trial& t) {
+    if (!t.usable) return 0;
+    if (!t.cool) return 1;
+    if (!t.fits) return 2;
+    if (!t.requirementsMet) return 3;
+    return 4;
+  };
+  if (rank(a) != rank(b)) return rank(a) > rank(b);
+  if (rank(a) == 1) return a.w.t_built < b.w.t_built;
+  if (rank(a) == 2)
+    return a.w.wound.build - a.w.wound.window_build < b.w.wound.build - b.w.wound.window_build;
+  if (rank(a) == 3 && a.violation != b.violation) return a.violation < b.violation;
+  return a.score < b.score;
+}
 
 struct CoreSearch {
   const Problem& problem;
@@ -73,79 +116,74 @@ struct CoreSearch {
     t.fits = t.w.fits;
     t.requirementsMet = true;
     for (const Constraint& c : requirements) {
-      double value = 0;
-      try {
-        value = c.quantity.value(t.pinned.problem, t.pinned.point, t.q);
-      } catch (const RuntimeStop&) {
-        value = std::nan("");
-      }
-      if (!(SignedViolation(c, value) <= 0)) {
-        t.requirementsMet = false;
-        t.brokenRequirement = c.text + " (" + c.quantity.name + " " + Fixed(value, 4) + ")";
-        break;
-      }
+      const double value = RequirementValue(c, t);
+      const double violation = SignedViolation(c, value);
+      if (violation <= 0) continue;
+      t.violation += std::isnan(violation) ? kNoValueViolation : violation;
+      if (!t.requirementsMet) continue;
+      t.requirementsMet = false;
+      t.brokenRequirement = c.text + " (" + c.quantity.name + " " + Fixed(value, 4) + ")";
     }
     return t;
   }
 
-  // The largest j of [jLo, jHi] at which the core at b stays within t_max, bisected in log j;
-  // the coolest trial (at jLo) when none does.
+  // Bisection in log j between a trial `met` at log j `metAt`, where `holds` is true, and log j
+  // `failsAt`, where it is not: the trial nearest `failsAt` found to hold (`met` where none is).
+  template <class Holds>
+  Trial Bisect(Real b, Trial met, double& metAt, double failsAt, Holds holds) {
+    for (int k = 0; k < kCurrentBisections; ++k) {
+      const double mid = (metAt + failsAt) / 2;
+      Trial t = At(b, std::exp(mid));
+      if (holds(t)) {
+        metAt = mid;
+        met = std::move(t);
+      } else {
+        failsAt = mid;
+      }
+    }
+    return met;
+  }
+
+  // The lightest design of the core at b: at the largest j of [jLo, jHi] that stays within t_max
+  // and meets the requirements, bisected in log j. The requirements of the losses, the regulation
+  // and the efficiency hold from some j down, as the overheat does, so the wires thicken until
+  // they hold; the fit is lost from some j down. Where no j holds, the trial that comes nearest:
+  // the coolest where even it overheats; else the lightest within t_max where that meets the
+  // requirements (a bound that thick wire breaks); else the thickest wires that fit, or the
+  // lightest where none of them fits.
   Trial BestAt(Real b, Real jLo, Real jHi) {
+    const auto cool = [](const Trial& t) { return t.usable && t.cool; };
+    const auto coolAndMet = [](const Trial& t) { return t.usable && t.cool && t.requirementsMet; };
     Trial hi = At(b, jHi);
-    if (hi.usable && hi.cool) return hi;
+    if (coolAndMet(hi)) return hi;
     Trial lo = At(b, jLo);
-    double cool = std::log(jLo.value), hot = std::log(jHi.value);
+    double coolAt = std::log(jLo.value);
+    const double hot = std::log(jHi.value);
     if (!lo.usable && hi.usable) {
       // Thick wire that the model cannot take (a ring's hole too small for its copper): the
       // least j at which it can, by bisection, is the coolest point.
-      double usable = hot;
-      for (int k = 0; k < kCurrentBisections; ++k) {
-        const double mid = (cool + usable) / 2;
-        Trial t = At(b, std::exp(mid));
-        if (t.usable) {
-          usable = mid;
-          lo = std::move(t);
-        } else {
-          cool = mid;
-        }
-      }
-      if (!lo.usable) lo = hi;
-      cool = usable;
+      double usableAt = hot;
+      lo = Bisect(b, hi, usableAt, coolAt, [](const Trial& t) { return t.usable; });
+      coolAt = usableAt;
     }
-    if (!lo.usable || !lo.cool) return lo;
-    for (int k = 0; k < kCurrentBisections; ++k) {
-      const double mid = (cool + hot) / 2;
-      Trial t = At(b, std::exp(mid));
-      if (t.usable && t.cool) {
-        cool = mid;
-        lo = std::move(t);
-      } else {
-        hot = mid;
-      }
+    if (!cool(lo)) return lo;
+    if (lo.requirementsMet) {
+      Trial met = Bisect(b, std::move(lo), coolAt, hot, coolAndMet);
+      if (met.fits || requirements.empty()) return met;
+      lo = std::move(met);  // too thick to fit: the nearest are the thickest wires that fit
     }
-    return lo;
+    double lightestAt = cool(hi) ? hot : coolAt;
+    Trial lightest = cool(hi) ? std::move(hi) : Bisect(b, lo, lightestAt, hot, cool);
+    if (lightest.requirementsMet) return lightest;
+    if (lo.fits || !lightest.fits) return Nearer(lo, lightest) ? lo : lightest;
+    // Between the thick wires that do not fit and the lightest, which does: the least j that fits.
+    return Bisect(b, std::move(lightest), lightestAt, coolAt,
+                  [](const Trial& t) { return t.usable && t.cool && t.fits; });
   }
 };
 
 bool Holds(const Trial& t) {
   return t.usable && t.cool && t.fits && t.requirementsMet;
-}
-
-// How near a trial comes to holding: it holds, else fails the requirements only, else fails to
-// fit only, else overheats; within a rank, the better score (or the cooler).
-bool Nearer(const Trial& a, const Trial& b) {
-  const auto rank = [](const Trial& t) {
-    if (!t.usable) return 0;
-    if (!t.cool) return 1;
-    if (!t.fits) return 2;
-    if (!t.requirementsMet) return 3;
-    return 4;
-  };
-  if (rank(a) != rank(b)) return rank(a) > rank(b);
-  if (rank(a) == 1) return a.w.t_built < b.w.t_built;
-  if (rank(a) == 2)
-    return a.w.wound.build - a.w.wound.window_build < b.w.wound.build - b.w.wound.window_build;
-  return a.score < b.score;
 }
 
 CoreCheck Passed(std::string name) {
@@ -267,13 +305,15 @@ void DesignOnCore(const Problem& problem, Real U1, Real U2, const WindingOptions
                              Fixed(d.core->sizes.inner, 1) + " mm ring, less than a quarter"
                        : "build " + Fixed(t.w.wound.build.value, 1) + " mm in the " +
                              Fixed(t.w.wound.window_build.value, 1) + " mm window";
-  d.checks.push_back(
-      t.fits ? Passed("fit")
-             : Failed("fit", "does not fit: the windings that stay within t_max " + misfit));
+  const std::string which = requirements.empty() || !t.requirementsMet
+                                ? "the windings that stay within t_max "
+                                : "the windings that stay within t_max and meet the requirements ";
+  d.checks.push_back(t.fits ? Passed("fit") : Failed("fit", "does not fit: " + which + misfit));
   if (!t.fits) return;
   d.checks.push_back(t.requirementsMet
                          ? Passed("requirement")
-                         : Failed("requirement", "requirement not met: " + t.brokenRequirement));
+                         : Failed("requirement", "requirement not met: " + t.brokenRequirement +
+                                                     " at the wires that come nearest"));
   d.holds = Holds(t);
 }
 

@@ -6,7 +6,8 @@
 //               mass, or volume for the volume criterion);
 //   design      each core as built: its sizes fixed, the induction b free from b_lo to b_hi (the
 //               material's limit), the turns from b, the standard wires from the current density j
-//               (j_lo to j_hi), the losses, mass and overheat with those wires;
+//               (j_lo to j_hi, the largest that meets t_max and the requirements), the losses,
+//               mass and overheat with those wires;
 //   checks      the induction limit, the overheat as built, the fit of the windings in the window,
 //               each requirement: passed, or failed with a reason a user can read;
 //   score       the criterion as built: core mass plus copper mass (kg), or their volumes (cm3);
@@ -70,7 +71,9 @@ std::vector<CoreDesign> CoreCandidates(const Problem& problem,
                                        std::span<const CatalogueCore> cores);
 
 // Designs one candidate as built at voltages U1, U2 (the windings built and heated as `winding`
-// says) under `requirements` and runs its checks.
+// says) under `requirements` and runs its checks: at each induction the wires thicken from the
+// t_max limit until the requirements hold. A requirement on a figure of the windings is read from
+// the core's windings at U1, U2 (its quantity is to be of the same voltages and `winding`).
 void DesignOnCore(const Problem& problem, Real U1, Real U2, const WindingOptions& winding,
                   std::span<const Constraint> requirements, CoreDesign& candidate);
 

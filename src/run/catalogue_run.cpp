@@ -26,13 +26,14 @@ std::string CaseLabel(const DesignCase& c) {
   return CaseName(parts, {FileForm::kEscaped, " ", " "});
 }
 
-// The free design of the box as built, by the built search.
+// The free design of the box as built, by the built search under the same requirements as the
+// cores.
 std::string FreeComparison(const DesignCase& c, const CoreDesign& chosen) {
   const SearchMethod* method = FindSearchMethod("built");
   try {
-    const Design free =
-        DesignBuilt(c.problem, {}, {c.voltages->U1, c.voltages->U2, c.winding}, *c.cancel)
-            .constrained.design;
+    const BuiltDesign built = DesignBuilt(c.problem, c.requirements,
+                                          {c.voltages->U1, c.voltages->U2, c.winding}, *c.cancel);
+    const Design& free = built.constrained.design;
     const Windings w = WindingsOf(free, c.problem, *c.voltages, c.winding);
     const bool mass = c.problem.criterion == Criterion::kMass;
     // As the cores are scored: kg, or cm3 (dm3 times 1000).
@@ -42,7 +43,11 @@ std::string FreeComparison(const DesignCase& c, const CoreDesign& chosen) {
     return CaseLabel(c) + ": " + chosen.core->name + " has " + Figure(chosen.score / value, 2) +
            " times the " + (mass ? "mass" : "volume") + " of the free design of the " +
            std::string(method->name) + " search (" + Figure(chosen.score, 3) + " against " +
-           Figure(value, 3) + (mass ? " kg" : " cm3") + " as built)";
+           Figure(value, 3) + (mass ? " kg" : " cm3") + " as built" +
+           (c.requirements.empty()             ? ""
+            : built.constrained.constraintsMet ? ", both meeting the requirements"
+                                               : "; the free design misses the requirements") +
+           ")";
   } catch (const RuntimeStop& stop) {
     return CaseLabel(c) + ": the free design of the " + std::string(method->name) +
            " search stops with code " + std::to_string(stop.code);

@@ -27,9 +27,10 @@ struct CatalogueRow {
   double size = 0;  // a measure that orders the cores as their volumes do
 };
 
-// The rows of data/NAME.csv; `size` by hand: every EI core has the same x and z, so the model's
-// core volume (2.2·z + 2·x + pi/2)·a²·stack orders as a²·stack; a ring's volume is its mean
-// circle times its section, pi·(OD + ID)/2·(OD − ID)/2·H.
+// The rows of data/NAME.csv; `size` by hand, proportional to the model's core volume: an EI
+// core's is its mean path (2.2·z + 2·x + pi/2)·a, x and z the window's width and height over
+// the tongue a, times its section a·stack; a ring's its mean circle pi·(OD + ID)/2 times its
+// section (OD − ID)/2·H.
 std::vector<CatalogueRow> ShippedRows(const std::string& name) {
   std::ifstream in(std::string(TRAFO_SOURCE_DIR) + "/data/" + name + ".csv");
   std::vector<CatalogueRow> rows;
@@ -45,8 +46,9 @@ std::vector<CatalogueRow> ShippedRows(const std::string& name) {
     std::stringstream cells(line);
     for (std::string cell; std::getline(cells, cell, ',');) row.cells.push_back(cell);
     const auto at = [&](int k) { return std::strtod(row.cells[k].c_str(), nullptr); };
-    row.size = row.cells[1] == "shell" ? at(2) * at(2) * at(3)
-                                       : (at(2) + at(3)) / 2 * (at(2) - at(3)) / 2 * at(4);
+    row.size = row.cells[1] == "shell"
+                   ? (2.2 * at(5) + 2 * at(4) + 1.570795 * at(2)) * at(2) * at(3)
+                   : (at(2) + at(3)) / 2 * (at(2) - at(3)) / 2 * at(4);
     rows.push_back(std::move(row));
   }
   return rows;
@@ -127,6 +129,168 @@ TEST_F(BatchCatalogue, ChosenCoreIsTheLightestThatHoldsAndTheNextSmallerFailsACh
     }
     EXPECT_TRUE(failed) << "every smaller core holds";
   }
+}
+
+// A requirement on catalogue cores: the problem, what it requires, and how heavy the choice may
+// be at most (a mass, or that of a core that meets every limit, designed alone).
+struct RequiredCase {
+  const char* name;
+  std::vector<std::string> problem;  // the options besides the requirement, cores and output
+  std::string file;                  // the data file, in the test's folder or the sources
+  std::string catalogue, header;
+  std::string requirement;
+  double limit = 0;     // the requirement's bound on the regulation
+  double mostMass = 0;  // kg; 0: the mass of `meets` alone
+  std::string meets;    // a core that meets every limit at a lower current density
+};
+
+void PrintTo(const RequiredCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class BatchRequiredCore : public BatchProgram, public ::testing::WithParamInterface<RequiredCase> {
+ protected:
+  // The single row of a run on `cores`, with the requirement or without it; a core too small for
+  // any windings (a ring whose hole cannot take the copper) stops the run with 207.
+  std::vector<std::string> Row(const std::string& cores, bool required) {
+    const RequiredCase& c = GetParam();
+    std::vector<std::string> args = c.problem;
+    if (required) args.insert(args.end(), {"--require", c.requirement});
+    args.insert(args.end(), {"--cores", cores, "-f", "csv", c.file});
+    const ProgramRun run = Batch(args);
+    const auto rows = ParseCsv(run.out);
+    if (rows.size() != 2 || (run.status != 0 && run.status != 207)) {
+      ADD_FAILURE() << run.status << ", " << rows.size() << " rows: " << run.err;
+      return std::vector<std::string>(kFields.size());
+    }
+    EXPECT_EQ(run.status == 207, rows[1][FieldIndex("stop")] == "207") << run.err;
+    err = run.err;
+    return rows[1];
+  }
+  std::string err;  // of the last run
+  double Number(const std::vector<std::string>& row, const std::string& field) {
+    return std::strtod(row[FieldIndex(field)].c_str(), nullptr);
+  }
+};
+
+// Where the lightest cores meet the requirement only with thicker wire than the overheat allows,
+// the choice takes it: the chosen core meets every limit and outweighs no core that holds alone
+// (each core designed alone, smallest first, until one's iron alone outweighs the choice).
+TEST_P(BatchRequiredCore, ChoiceIsTheLightestCoreThatMeetsTheRequirement) {
+  const RequiredCase& c = GetParam();
+  const std::vector<std::string> free = Row(c.catalogue, false);
+  ASSERT_EQ(free[FieldIndex("core_holds")], "true");
+  EXPECT_GT(Number(free, "regulation"), c.limit) << "the requirement binds the choice";
+
+  const std::vector<std::string> row = Row(c.catalogue, true);
+  ASSERT_EQ(row[FieldIndex("core_holds")], "true") << row[FieldIndex("core_fails")];
+  const std::string chosen = row[FieldIndex("core")];
+  const double mass = Number(row, "mass_built");
+  EXPECT_EQ(row[FieldIndex("constraints_met")], "true");
+  EXPECT_LE(Number(row, "regulation"), c.limit);
+  EXPECT_LE(Number(row, "t_built"), Number(row, "t_max"));
+  EXPECT_EQ(row[FieldIndex("fits")], "true");
+  // Beside the free design under the same requirement.
+  EXPECT_NE(err.find(chosen + " has "), std::string::npos) << err;
+  EXPECT_NE(err.find(" as built, both meeting the requirements)"), std::string::npos) << err;
+  double most = c.mostMass;
+  std::vector<CatalogueRow> rows = ShippedRows(c.catalogue);
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const CatalogueRow& a, const CatalogueRow& b) { return a.size < b.size; });
+  const auto alone = [&](const CatalogueRow& core) {
+    WriteFile(dir.Path("one.csv"), c.header + "\n" + core.line + "\n");
+    return Row("one.csv", true);
+  };
+  if (!c.meets.empty()) {
+    const auto it = std::find_if(rows.begin(), rows.end(),
+                                 [&](const CatalogueRow& r) { return r.cells[0] == c.meets; });
+    ASSERT_NE(it, rows.end());
+    const std::vector<std::string> meets = alone(*it);
+    ASSERT_EQ(meets[FieldIndex("core_holds")], "true") << meets[FieldIndex("core_fails")];
+    EXPECT_LT(Number(meets, "j"), Number(free, "j"));
+    most = Number(meets, "mass_built");
+  }
+  EXPECT_LE(mass, most) << chosen;
+
+  int designed = 0;
+  for (const CatalogueRow& core : rows) {
+    SCOPED_TRACE(core.cells[0]);
+    const std::vector<std::string> one = alone(core);
+    if (Number(one, "gc") > mass) break;  // this core's iron alone, and every larger one's
+    ++designed;
+    if (one[FieldIndex("core")] == chosen) {
+      EXPECT_EQ(Number(one, "mass_built"), mass);
+    } else if (one[FieldIndex("core_holds")] == "true") {
+      EXPECT_GT(Number(one, "mass_built"), mass);
+      EXPECT_LE(Number(one, "regulation"), c.limit);
+    } else {
+      EXPECT_TRUE(one[FieldIndex("stop")] == "207" || one[FieldIndex("core_fails")] != "");
+    }
+  }
+  EXPECT_GT(designed, 1);
+}
+
+// 230 V mains at 50 Hz. EI: the README's data file at 12 V·A on M400-50A, 12 V, the model's
+// overheat law, the secondary's voltage falling at most 20 % at full load. Toroid: the sample of a
+// grain-oriented ring at 300 V·A on M130-30S, 24 V, the overheat over the outer surface as built
+// (a ring cools well, so the current density rises until the regulation, not the heat, limits),
+// at most 6 % of fall.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BatchRequiredCore,
+    ::testing::Values(RequiredCase{"ei_12VA",
+                                   {"-t", "shell", "-c", "mass", "--material", "M400-50A",
+                                    "--voltages", "230:12", "--set", "Pg=12", "--set", "F=50"},
+                                   "data.txt",
+                                   "ei",
+                                   "name,kind,tongue,stack,window_width,window_height",
+                                   "regulation<=0.2",
+                                   0.2,
+                                   0.340,
+                                   ""},
+                      RequiredCase{
+                          "toroid_300VA",
+                          {"-t", "toroid", "-c", "mass", "--material", "M130-30S", "--thermal",
+                           "surface", "--voltages", "230:24", "--set", "Pg=300", "--set", "F=50"},
+                          std::string(TRAFO_SOURCE_DIR) + "/samples/toroid-go-50hz.txt",
+                          "toroid",
+                          "name,kind,outer,inner,height",
+                          "regulation<=0.06",
+                          0.06,
+                          0,
+                          "T90x45x45"}),
+    [](const ::testing::TestParamInfo<RequiredCase>& info) { return info.param.name; });
+
+// A core that meets a requirement at no wires that fit is reported at the wires that come nearest:
+// thicker than the overheat alone asks, the figure it reaches there in the row and in the reason.
+TEST_F(BatchCatalogue, CoreThatMissesARequirementShowsTheFigureAtItsNearestWires) {
+  WriteFile(dir.Path("one.csv"),
+            "name,kind,tongue,stack,window_width,window_height\nEI54x27,shell,18,27,9,27\n");
+  // The README's data at 12 V·A, 50 Hz on M400-50A, 230 V to 12 V.
+  const auto row = [&](const std::string& requirement) {
+    std::vector<std::string> args = {"-t",       "shell",      "-c",      "mass",    "--material",
+                                     "M400-50A", "--voltages", "230:12",  "--set",   "Pg=12",
+                                     "--set",    "F=50",       "--cores", "one.csv", "data.txt"};
+    if (!requirement.empty()) args.insert(args.end() - 1, {"--require", requirement});
+    const auto rows = CsvRows(args);
+    return rows.size() == 1 ? rows[0] : std::vector<std::string>(kFields.size());
+  };
+  const auto number = [](const std::vector<std::string>& r, const char* field) {
+    return std::strtod(r[FieldIndex(field)].c_str(), nullptr);
+  };
+  const std::vector<std::string> free = row("");
+  const std::vector<std::string> missed = row("regulation<=0.05");
+  ASSERT_EQ(free[FieldIndex("core_holds")], "true");
+  ASSERT_EQ(missed[FieldIndex("core_holds")], "false");
+  const double regulation = number(missed, "regulation");
+  EXPECT_GT(regulation, 0.05);
+  EXPECT_LT(regulation, number(free, "regulation"));
+  EXPECT_LT(number(missed, "J1"), number(free, "J1"));
+  EXPECT_EQ(missed[FieldIndex("fits")], "true");
+  char figure[32];
+  std::snprintf(figure, sizeof figure, "%.4f", regulation);
+  EXPECT_EQ(missed[FieldIndex("core_fails")], std::string("requirement not met: regulation<=0.05 "
+                                                          "(regulation ") +
+                                                  figure + ") at the wires that come nearest");
 }
 
 // The report says which core, with its sizes and the mass as built; --candidates adds the next
