@@ -14,13 +14,14 @@ from conftest import assert_same_table, read_csv, same_cell
 
 def test_shipped_tables_hold_their_series():
     ei = trafo.cores("ei")
-    assert len(ei) == 57
+    assert len(ei) == 75
     ei60 = next(c for c in ei if c["name"] == "EI60x30")
     # The waste-less rule: EI 60 has a tongue of 20 mm, a window of 10 x 30 mm.
     assert (ei60["kind"], ei60["tongue"], ei60["stack"]) == ("shell", 20, 30)
     assert (ei60["window_width"], ei60["window_height"]) == (10, 30)
     rings = trafo.cores("toroid")
-    assert rings[0]["outer"] == 40 and rings[-1]["outer"] == 200
+    outers = [ring["outer"] for ring in rings]
+    assert (min(outers), max(outers)) == (20, 280)
     m400 = next(m for m in trafo.materials() if m["name"] == "M400-50A")
     assert (m400["P1"], m400["B1"], m400["F1"], m400["b_max"]) == (4.0, 1.5, 50, 1.5)
 

@@ -87,6 +87,12 @@ def test_build_settings_and_thermal_law_are_trafo_batchs(batch, data_file):
                           type="toroid")
     assert_same_table(batch("-t", "toroid", "-c", "mass", "-f", "csv", "--set", "U1=230",
                             "--sweep", "U2=6,12", "--set", "hole_share=0.5", data_file), columns)
+    # The least hole in mm, beyond the sample ring's share: its windings no longer fit.
+    rings = trafo.sweep(problem, voltages=(230, None), sweep={"U2": [6, 12]}, hole_min=30,
+                        type="toroid")
+    assert not any(rings["fits"])
+    assert_same_table(batch("-t", "toroid", "-c", "mass", "-f", "csv", "--set", "U1=230",
+                            "--sweep", "U2=6,12", "--set", "hole_min=30", data_file), rings)
     with pytest.raises(TypeError, match="former_wal"):
         trafo.design(problem, voltages=(230, 12), former_wal=1)
     with pytest.raises(ValueError, match="wire_grade is 1 or 2"):

@@ -6,8 +6,9 @@ from ._keywords import tell
 
 
 def cores(name="ei"):
-    """The cores of a catalogue: a shipped one ("ei": waste-less EI laminations EI 30 to EI 240
-    at the stacks a, 1.5a and 2a; "toroid": tape-wound rings of 40 to 200 mm) or a CSV file of
+    """The cores of a catalogue: a shipped one ("ei": waste-less EI laminations EI 28 to EI 240
+    at the stacks a, 1.5a and 2a; "toroid": tape-wound rings of 20 to 280 mm, the hole half or
+    0.6 of the outer diameter) or a CSV file of
     one's own (doc/catalogues.md gives the format). A list of dicts: name, kind ("shell" or
     "toroid"), the sizes in mm (tongue, stack, window_width, window_height; or outer, inner,
     height), mass and price (None where the table has none). A faulty table raises ValueError

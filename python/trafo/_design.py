@@ -168,7 +168,8 @@ def design(problem, type="shell", criterion="mass", search="legacy", voltages=No
         candidates: with cores, also the designs on the next N cores that hold, as
             trafo-batch's --candidates N gives them: Design.candidates, the best first.
         former_wall, end_margin, layer_insulation, winding_insulation, outer_wrap (mm),
-            hole_share, wire_grade: the build's allowances, as trafo-batch's --set NAME=VALUE.
+            hole_share, hole_min (mm), wire_grade: the build's allowances, as trafo-batch's
+            --set NAME=VALUE.
 
     Returns a trafo.Design. A design that stops raises trafo.DesignStop with trafo's stop code
     (200 division by zero, 201 more turns than a winding can have, 205 out of range, 207 a square

@@ -99,6 +99,11 @@ WindingBuild ShellWindingBuild(Real height, Real width, const WindingToBuild& pr
   return b;
 }
 
+Real LeastHole(Real innerDiameter, const BuildSettings& s) {
+  const Real share = s.hole_share * innerDiameter;
+  return share < s.hole_min ? s.hole_min : share;
+}
+
 WindingBuild ToroidWindingBuild(Real innerDiameter, const WindingToBuild& primary,
                                 const WindingToBuild& secondary, const BuildSettings& s) {
   const Real r0 = innerDiameter / 2;
@@ -119,8 +124,9 @@ WindingBuild ToroidWindingBuild(Real innerDiameter, const WindingToBuild& primar
   b.build = r0 - r;
   if (leftOver > 0) b.build += Sqrt(leftOver / std::numbers::pi);
   b.hole_left = leftOver > 0 || r < 0 ? Real{0} : 2 * r;
-  b.window_build = r0 - s.hole_share * r0;
-  b.fits = leftOver == 0 && !(b.hole_left < s.hole_share * innerDiameter);
+  const Real least = LeastHole(innerDiameter, s);
+  b.window_build = r0 - least / 2;
+  b.fits = leftOver == 0 && !(b.hole_left < least);
   return b;
 }
 

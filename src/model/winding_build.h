@@ -21,7 +21,12 @@ struct BuildSettings {
   Real winding_insulation = 0.2;  // between the two windings
   Real outer_wrap = 0.3;          // over the outer winding
   Real hole_share = 0.25;         // toroid: the least hole left, a share of the inner diameter
-  Real wire_grade = 1;            // IEC 60317-0-1 grade of the enamel: 1 or 2
+  // Toroid: the least hole left, mm, whatever the ring: a winding machine's shuttle, its ring
+  // and slider with the wire, passes the hole at every turn, and a hole of 5 mm passes none;
+  // 8 mm is taken as the least finished hole of a small shuttle. 0 for the share alone (a ring
+  // wound by hand with a needle).
+  Real hole_min = 8;
+  Real wire_grade = 1;  // IEC 60317-0-1 grade of the enamel: 1 or 2
 
   friend bool operator==(const BuildSettings&, const BuildSettings&) = default;
 };
@@ -39,6 +44,7 @@ inline constexpr BuildSettingInfo kBuildSettings[] = {
     {&BuildSettings::winding_insulation, "winding_insulation", "mm"},
     {&BuildSettings::outer_wrap, "outer_wrap", "mm"},
     {&BuildSettings::hole_share, "hole_share", ""},
+    {&BuildSettings::hole_min, "hole_min", "mm"},
     {&BuildSettings::wire_grade, "wire_grade", ""},
 };
 
@@ -80,7 +86,7 @@ struct WindingBuild {
   // Toroid: the radial build inside the ring, from the core's inner surface inward.
   Real build;
   // What the window allows: the window width (shell-type); the inner radius less half the least
-  // hole (toroid).
+  // hole, LeastHole (toroid).
   Real window_build;
   Real hole_left;       // toroid: diameter of the hole left inside the windings; 0 for shell
   bool toroid = false;  // hole_left is a figure of this build
@@ -104,9 +110,13 @@ WindingBuild ShellWindingBuild(Real height, Real width, const WindingToBuild& pr
 // strand groups as the circumference through its wires' centres holds, floor(2 pi (r - d/2) /
 // (strands x d)) at the radius r of its outer side, and the next one starts d +
 // layer_insulation further in; between the windings winding_insulation, over the last one
-// outer_wrap. It fits when the hole left is at least hole_share of the inner diameter. Where the
+// outer_wrap. It fits when the hole left is at least the least hole, LeastHole. Where the
 // hole closes before the turns are placed, the turns left over count as a disc of their section
 // in the build, and the hole left is 0.
+// Toroid: the least hole the windings leave in a ring of inner diameter `innerDiameter` (mm):
+// hole_share of it, and at least hole_min.
+Real LeastHole(Real innerDiameter, const BuildSettings& settings);
+
 WindingBuild ToroidWindingBuild(Real innerDiameter, const WindingToBuild& primary,
                                 const WindingToBuild& secondary, const BuildSettings& settings);
 

@@ -15,6 +15,7 @@
 #include "model/evaluate_model.h"
 #include "model/figures.h"
 #include "model/laws.h"
+#include "model/winding_build.h"
 #include "support/stop.h"
 
 namespace trafo {
@@ -301,10 +302,12 @@ void DesignOnCore(const Problem& problem, Real U1, Real U2, const WindingOptions
                                                   Fixed(p.t_max.value, 1) + " degC"));
   if (!t.cool) return;
   const std::string misfit =
-      t.w.wound.toroid ? "leave a hole of " + Fixed(t.w.wound.hole_left.value, 1) + " mm in the " +
-                             Fixed(d.core->sizes.inner, 1) + " mm ring, less than a quarter"
-                       : "build " + Fixed(t.w.wound.build.value, 1) + " mm in the " +
-                             Fixed(t.w.wound.window_build.value, 1) + " mm window";
+      t.w.wound.toroid
+          ? "leave a hole of " + Fixed(t.w.wound.hole_left.value, 1) + " mm in the " +
+                Fixed(d.core->sizes.inner, 1) + " mm ring, less than the least hole, " +
+                Fixed(LeastHole(d.core->sizes.inner, winding.build).value, 1) + " mm"
+          : "build " + Fixed(t.w.wound.build.value, 1) + " mm in the " +
+                Fixed(t.w.wound.window_build.value, 1) + " mm window";
   const std::string which = requirements.empty() || !t.requirementsMet
                                 ? "the windings that stay within t_max "
                                 : "the windings that stay within t_max and meet the requirements ";

@@ -497,5 +497,25 @@ TEST_F(BatchCatalogue, ReadmeExampleIsWhatTheProgramWrites) {
   }
 }
 
+// The README's example of a requirement on catalogue cores: its lines on standard error, and the
+// core it names meeting the requirement.
+TEST_F(BatchCatalogue, ReadmeRequirementExampleIsWhatTheProgramWrites) {
+  using trafo::testing::CommandAndOutput;
+  using trafo::testing::FencedBlockAfter;
+  using trafo::testing::ReadmeText;
+  const std::string block =
+      FencedBlockAfter(ReadmeText(), "<!-- batch-example: cores-regulation -->");
+  ASSERT_FALSE(block.empty()) << "README.md has no marked example of --cores with --require";
+  const auto [args, notes] = CommandAndOutput(block);
+  const ProgramRun run = Batch(args);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, notes);
+  const auto rows = ParseCsv(ReadFile(dir.Path("ei12.csv")));
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1][FieldIndex("core_holds")], "true");
+  EXPECT_EQ(rows[1][FieldIndex("constraints_met")], "true");
+  EXPECT_NE(notes.find(rows[1][FieldIndex("core")] + " has "), std::string::npos);
+}
+
 }  // namespace
 }  // namespace trafo::batch::testing

@@ -2,7 +2,10 @@
 // by file and line, and the shipped tables as the header of each describes them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "io/catalogue_tables.h"
 #include "model/evaluate_model.h"
@@ -76,24 +79,46 @@ TEST(CoreTable, FaultsNameTheFileAndLine) {
   }
 }
 
-// The shipped tables, found from the build tree: every EI at the stacks a, 1.5a and 2a of the
-// waste-less rule, the rings 40 to 200 mm, and the materials the header names.
+// The shipped tables, found from the build tree: 25 EI sizes (those of small transformers among
+// them) at the stacks a, 1.5a and 2a of the waste-less rule, the rings 20 to 280 mm in both ratios
+// of the hole, and the materials the header names.
 TEST(ShippedTables, HoldTheSeriesTheirHeadersState) {
   const auto ei = LoadCores("ei");
-  EXPECT_EQ(ei.size(), 19u * 3u);
+  EXPECT_EQ(ei.size(), 25u * 3u);
   for (const CatalogueCore& core : ei) {
     const CoreSizes& s = core.sizes;
     EXPECT_NEAR(s.windowWidth / s.tongue, 0.5, 0.001) << core.name;
     EXPECT_NEAR(s.windowHeight / s.tongue, 1.5, 0.001) << core.name;
   }
-  const CatalogueCore& ei60 = ei[3 * 6 + 1];
-  EXPECT_EQ(ei60.name, "EI60x30");
-  EXPECT_EQ(ei60.sizes.tongue, 20);
-  EXPECT_EQ(ei60.sizes.stack, 30);
+  const auto named = [](const std::vector<CatalogueCore>& cores, const std::string& name) {
+    const auto it = std::find_if(cores.begin(), cores.end(),
+                                 [&](const CatalogueCore& c) { return c.name == name; });
+    return it == cores.end() ? nullptr : &*it;
+  };
+  for (const char* size : {"EI28x9", "EI33x16", "EI38x25", "EI42x14", "EI78x39", "EI86x57"}) {
+    EXPECT_NE(named(ei, size), nullptr) << size;
+  }
+  const CatalogueCore* ei60 = named(ei, "EI60x30");
+  ASSERT_NE(ei60, nullptr);
+  EXPECT_EQ(ei60->sizes.tongue, 20);
+  EXPECT_EQ(ei60->sizes.stack, 30);
 
   const auto toroid = LoadCores("toroid");
-  EXPECT_EQ(toroid.front().sizes.outer, 40);
-  EXPECT_EQ(toroid.back().sizes.outer, 200);
+  EXPECT_EQ(toroid.size(), 24u * 2u * 3u);
+  double least = 1e9, most = 0;
+  int wide = 0;
+  for (const CatalogueCore& core : toroid) {
+    const CoreSizes& s = core.sizes;
+    least = std::min(least, s.outer);
+    most = std::max(most, s.outer);
+    const double ratio = s.inner / s.outer;
+    EXPECT_TRUE(std::fabs(ratio - 0.5) < 0.03 || std::fabs(ratio - 0.6) < 0.03) << core.name;
+    wide += ratio > 0.55;
+  }
+  EXPECT_EQ(least, 20);
+  EXPECT_EQ(most, 280);
+  EXPECT_EQ(wide, 24 * 3) << "each ring also with the hole of 0.6 of its outer diameter";
+  EXPECT_NE(named(toroid, "T100x60x30"), nullptr);
 
   const auto materials = LoadMaterials({});
   for (const char* name : {"M270-35A", "M400-50A", "M530-50A", "M800-50A", "M130-30S", "M111-30P",

@@ -80,6 +80,35 @@ TEST(WindingBuild, FitsByAHairAndMissesByAHair) {
   EXPECT_EQ(ShellWindingBuild(40, 15, {132, {0.5, 1}}, kSecondary, {}).layers1.value, 2);
 }
 
+// The least hole of a ring: hole_share of its inner diameter, and at least hole_min whatever the
+// ring, so that a small ring keeps a hole that a shuttle passes. 50 turns of 0.2 mm and 10 of
+// 0.5 mm through a ring of 12 mm leave a hole of some 7.5 mm: more than the share's 3 mm, less
+// than the 8 mm that hole_min asks by default.
+TEST(WindingBuild, ToroidLeastHoleIsTheShareAndAtLeastHoleMin) {
+  const WindingToBuild primary{50, {0.2, 1}}, secondary{10, {0.5, 1}};
+  const double hole = ToroidWindingBuild(12, primary, secondary, {}).hole_left.value;
+  ASSERT_GT(hole, 7);
+  ASSERT_LT(hole, 8);
+  const struct {
+    double inner, holeMin, least;
+    bool fits;
+    const char* reason;
+  } rows[] = {
+      {12, 8, 8, false, "the default: a shuttle's 8 mm, above the share's 3 mm"},
+      {12, 7, 7, true, "a smaller shuttle"},
+      {12, 0, 3, true, "by hand: the share alone"},
+      {40, 8, 10, true, "a large ring: its share, 10 mm, above the least"},
+  };
+  for (const auto& row : rows) {
+    BuildSettings s;
+    s.hole_min = row.holeMin;
+    EXPECT_EQ(LeastHole(row.inner, s).value, row.least) << row.reason;
+    const WindingBuild b = ToroidWindingBuild(row.inner, primary, secondary, s);
+    EXPECT_EQ(b.fits, row.fits) << row.reason;
+    EXPECT_EQ(b.window_build.value, row.inner / 2 - row.least / 2) << row.reason;
+  }
+}
+
 TEST(WindingBuild, StrandsAndWhatCannotBeWound) {
   // 20 strands of 2.5 mm (overall 2.578) make a group of 51.56 mm, taller than the 36 mm usable:
   // no layer holds one, and the winding does not fit however wide the window.
