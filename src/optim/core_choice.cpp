@@ -147,14 +147,14 @@ struct CoreSearch {
 
   // The lightest design of the core at b: at the largest j of [jLo, jHi] that stays within t_max
   // and meets the requirements, bisected in log j. The requirements of the losses, the regulation
-  // and the efficiency hold from some j down, as the overheat does, so the wires thicken until
-  // they hold; the fit is lost from some j down. Where no j holds, the trial that comes nearest:
-  // the coolest where even it overheats; else the lightest within t_max where that meets the
-  // requirements (a bound that thick wire breaks); else the thickest wires that fit, or the
-  // lightest where none of them fits.
+  // and the efficiency hold from some j down, as the overheat does, so the wires thicken from
+  // the t_max limit until they hold; the fit is lost from some j down. Where no j holds, the
+  // trial that comes nearest: the coolest where even it overheats; the lightest within t_max
+  // where that does not fit (nor does any thicker wire); else the thickest wires that fit.
   Trial BestAt(Real b, Real jLo, Real jHi) {
     const auto cool = [](const Trial& t) { return t.usable && t.cool; };
     const auto coolAndMet = [](const Trial& t) { return t.usable && t.cool && t.requirementsMet; };
+    const auto coolAndFits = [](const Trial& t) { return t.usable && t.cool && t.fits; };
     Trial hi = At(b, jHi);
     if (coolAndMet(hi)) return hi;
     Trial lo = At(b, jLo);
@@ -168,18 +168,22 @@ struct CoreSearch {
       coolAt = usableAt;
     }
     if (!cool(lo)) return lo;
+    const double loAt = coolAt;
+    const bool hiCool = cool(hi);
+    double lightestAt = hiCool ? hot : loAt;
+    Trial lightest = hiCool ? std::move(hi) : Bisect(b, lo, lightestAt, hot, cool);
+    if (requirements.empty() || lightest.requirementsMet || !lightest.fits) return lightest;
     if (lo.requirementsMet) {
-      Trial met = Bisect(b, std::move(lo), coolAt, hot, coolAndMet);
-      if (met.fits || requirements.empty()) return met;
-      lo = std::move(met);  // too thick to fit: the nearest are the thickest wires that fit
+      double metAt = loAt;
+      Trial met = Bisect(b, std::move(lo), metAt, lightestAt, coolAndMet);
+      if (met.fits) return met;
+      // Thick enough to meet them, too thick to fit: the thickest wires that fit come nearest.
+      double fitsAt = lightestAt;
+      return Bisect(b, std::move(lightest), fitsAt, metAt, coolAndFits);
     }
-    double lightestAt = cool(hi) ? hot : coolAt;
-    Trial lightest = cool(hi) ? std::move(hi) : Bisect(b, lo, lightestAt, hot, cool);
-    if (lightest.requirementsMet) return lightest;
-    if (lo.fits || !lightest.fits) return Nearer(lo, lightest) ? lo : lightest;
-    // Between the thick wires that do not fit and the lightest, which does: the least j that fits.
-    return Bisect(b, std::move(lightest), lightestAt, coolAt,
-                  [](const Trial& t) { return t.usable && t.cool && t.fits; });
+    if (lo.fits) return Nearer(lo, lightest) ? lo : lightest;
+    double fitsAt = lightestAt;
+    return Bisect(b, std::move(lightest), fitsAt, loAt, coolAndFits);
   }
 };
 
