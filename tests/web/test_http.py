@@ -143,6 +143,15 @@ NOTED = [
     ({"cores": "ei", "material": "M400-50A", "U1": "230", "U2": "12", "F": "50"},
      ["-t", "shell", "-c", "mass", "--cores", "ei", "--material", "M400-50A", "--voltages", "230:12",
       "--set", "F=50"], "a catalogue's choice"),
+    ({"cores": "ei", "material": "M400-50A", "U1": "230", "U2": "12", "F": "50", "Pg": "12",
+      "require": "regulation<=0.2"},
+     ["-t", "shell", "-c", "mass", "--cores", "ei", "--material", "M400-50A", "--voltages", "230:12",
+      "--set", "F=50", "--set", "Pg=12", "--require", "regulation<=0.2"],
+     "a catalogue's choice under a requirement, beside the free design under it"),
+    ({"cores": "toroid", "type": "toroid", "material": "M400-50A", "U1": "230", "U2": "12",
+      "F": "50"},
+     ["-t", "toroid", "-c", "mass", "--cores", "toroid", "--material", "M400-50A", "--voltages",
+      "230:12", "--set", "F=50"], "a ring whose windings leave less than the least hole"),
 ]
 
 
