@@ -23,9 +23,9 @@ struct BuildSettings {
   Real hole_share = 0.25;         // toroid: the least hole left, a share of the inner diameter
   // Toroid: the least hole left, mm, whatever the ring: a winding machine's shuttle, its ring
   // and slider with the wire, passes the hole at every turn, and a hole of 5 mm passes none;
-  // 8 mm is taken as the least finished hole of a small shuttle. 0 for the share alone (a ring
-  // wound by hand with a needle).
-  Real hole_min = 8;
+  // 6 mm, just above, is taken as the least that a small shuttle passes. 0 for the share alone
+  // (a ring wound by hand with a needle).
+  Real hole_min = 6;
   Real wire_grade = 1;  // IEC 60317-0-1 grade of the enamel: 1 or 2
 
   friend bool operator==(const BuildSettings&, const BuildSettings&) = default;

@@ -2,6 +2,8 @@
 // miss by one, strands, and the overall diameters of the wire.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "model/winding_build.h"
 
 namespace trafo {
@@ -81,27 +83,29 @@ TEST(WindingBuild, FitsByAHairAndMissesByAHair) {
 }
 
 // The least hole of a ring: hole_share of its inner diameter, and at least hole_min whatever the
-// ring, so that a small ring keeps a hole that a shuttle passes. 50 turns of 0.2 mm and 10 of
-// 0.5 mm through a ring of 12 mm leave a hole of some 7.5 mm: more than the share's 3 mm, less
-// than the 8 mm that hole_min asks by default.
+// ring, so that a small ring keeps a hole that a shuttle passes. 400 turns of 0.2 mm and 10 of
+// 0.5 mm through a ring of 12 mm leave a hole of some 5.8 mm: more than the share's 3 mm, less
+// than the 6 mm that hole_min asks by default.
 TEST(WindingBuild, ToroidLeastHoleIsTheShareAndAtLeastHoleMin) {
-  const WindingToBuild primary{50, {0.2, 1}}, secondary{10, {0.5, 1}};
+  const WindingToBuild primary{400, {0.2, 1}}, secondary{10, {0.5, 1}};
   const double hole = ToroidWindingBuild(12, primary, secondary, {}).hole_left.value;
-  ASSERT_GT(hole, 7);
-  ASSERT_LT(hole, 8);
+  ASSERT_GT(hole, 3);
+  ASSERT_LT(hole, 6);
   const struct {
-    double inner, holeMin, least;
+    double inner;
+    std::optional<double> holeMin;  // the default where none
+    double least;
     bool fits;
     const char* reason;
   } rows[] = {
-      {12, 8, 8, false, "the default: a shuttle's 8 mm, above the share's 3 mm"},
-      {12, 7, 7, true, "a smaller shuttle"},
+      {12, {}, 6, false, "by default a shuttle's 6 mm, above the share's 3 mm"},
+      {12, 5, 5, true, "a smaller shuttle"},
       {12, 0, 3, true, "by hand: the share alone"},
-      {40, 8, 10, true, "a large ring: its share, 10 mm, above the least"},
+      {40, {}, 10, true, "a large ring: its share, 10 mm, above the least"},
   };
   for (const auto& row : rows) {
     BuildSettings s;
-    s.hole_min = row.holeMin;
+    if (row.holeMin) s.hole_min = *row.holeMin;
     EXPECT_EQ(LeastHole(row.inner, s).value, row.least) << row.reason;
     const WindingBuild b = ToroidWindingBuild(row.inner, primary, secondary, s);
     EXPECT_EQ(b.fits, row.fits) << row.reason;
