@@ -293,6 +293,35 @@ TEST_F(BatchCatalogue, CoreThatMissesARequirementShowsTheFigureAtItsNearestWires
                                                   figure + ") at the wires that come nearest");
 }
 
+// A bound that thick wire breaks (the copper's mass) is met where the overheat allows the thinnest
+// wires: the core keeps the wires it has without the bound, and a bound below them fails.
+TEST_F(BatchCatalogue, ABoundThatThickWireBreaksKeepsTheThinnestWiresWithinTMax) {
+  WriteFile(dir.Path("one.csv"),
+            "name,kind,tongue,stack,window_width,window_height\nEI54x27,shell,18,27,9,27\n");
+  const auto row = [&](const std::string& requirement) {
+    std::vector<std::string> args = {"-t",       "shell",      "-c",      "mass",    "--material",
+                                     "M400-50A", "--voltages", "230:12",  "--set",   "Pg=12",
+                                     "--set",    "F=50",       "--cores", "one.csv", "data.txt"};
+    if (!requirement.empty()) args.insert(args.end() - 1, {"--require", requirement});
+    const auto rows = CsvRows(args);
+    return rows.size() == 1 ? rows[0] : std::vector<std::string>(kFields.size());
+  };
+  const std::vector<std::string> free = row("");
+  ASSERT_EQ(free[FieldIndex("core_holds")], "true");
+  const double copper = std::strtod(free[FieldIndex("gk_built")].c_str(), nullptr);
+  char above[32], below[32];
+  std::snprintf(above, sizeof above, "gk_built<=%.6f", copper * 1.001);
+  std::snprintf(below, sizeof below, "gk_built<=%.6f", copper * 0.9);
+  const std::vector<std::string> met = row(above);
+  EXPECT_EQ(met[FieldIndex("core_holds")], "true") << met[FieldIndex("core_fails")];
+  EXPECT_EQ(met[FieldIndex("wire1")], free[FieldIndex("wire1")]);
+  EXPECT_EQ(met[FieldIndex("wire2")], free[FieldIndex("wire2")]);
+  const std::vector<std::string> missed = row(below);
+  EXPECT_EQ(missed[FieldIndex("core_holds")], "false");
+  EXPECT_TRUE(missed[FieldIndex("core_fails")].starts_with("requirement not met: gk_built<="))
+      << missed[FieldIndex("core_fails")];
+}
+
 // The report says which core, with its sizes and the mass as built; --candidates adds the next
 // cores that hold, each a row, heavier than the first.
 TEST_F(BatchCatalogue, ReportNamesTheCoreAndCandidatesFollowHeavier) {
