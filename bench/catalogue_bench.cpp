@@ -75,7 +75,8 @@ BENCHMARK_CAPTURE(CatalogueDesign, ei, TransformerType::kShell, "ei", 50, "")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(CatalogueDesign, toroid, TransformerType::kToroidal, "toroid", 50, "")
     ->Unit(benchmark::kMillisecond);
-// 12 V·A on EI cores: the lightest cores meet the regulation only with thicker wire.
+// 12 V·A on EI cores, alone and under a regulation that the lightest cores meet only with
+// thicker wire than the overheat asks.
 BENCHMARK_CAPTURE(CatalogueDesign, ei_12VA, TransformerType::kShell, "ei", 12, "")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(CatalogueDesign, ei_regulation, TransformerType::kShell, "ei", 12,
