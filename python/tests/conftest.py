@@ -82,6 +82,12 @@ def batch():
     return run
 
 
+def sleeping(pid):
+    """Whether the process `pid` is asleep, waiting (as /proc tells it)."""
+    with open(f"/proc/{pid}/stat") as stat:
+        return stat.read().rsplit(")", 1)[1].split()[0] == "S"
+
+
 def read_csv(data):
     """trafo-batch's CSV: the header and the rows as lists of str."""
     rows = list(csv.reader(io.StringIO(data.decode("utf-8", "surrogateescape"), newline="")))

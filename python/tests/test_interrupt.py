@@ -8,6 +8,8 @@ import time
 
 import pytest
 
+from conftest import sleeping
+
 CHILD = r"""
 import os, sys, time
 import trafo
@@ -168,11 +170,6 @@ for wait in (lambda: trafo.read_data_file(fifo), lambda: problem.write_data_file
         print("interrupted", flush=True)
     print("waiting", flush=True)
 """
-
-
-def sleeping(pid):
-    with open(f"/proc/{pid}/stat") as stat:
-        return stat.read().rsplit(")", 1)[1].split()[0] == "S"
 
 
 @pytest.mark.skipif(not os.path.isdir("/proc/self"), reason="no /proc to see the child wait")

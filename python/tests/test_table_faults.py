@@ -15,6 +15,8 @@ import pytest
 
 import trafo
 
+from conftest import sleeping
+
 SHELL_HEADER = "name,kind,tongue,stack,window_width,window_height\n"
 
 
@@ -112,11 +114,6 @@ for read in (lambda: trafo.cores(fifo), lambda: trafo.materials(fifo),
         print("refused", e, flush=True)
     print("waiting", flush=True)
 """
-
-
-def sleeping(pid):
-    with open(f"/proc/{pid}/stat") as stat:
-        return stat.read().rsplit(")", 1)[1].split()[0] == "S"
 
 
 @pytest.mark.skipif(not os.path.isdir("/proc/self"), reason="no /proc to see the child wait")

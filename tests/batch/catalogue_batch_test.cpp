@@ -20,6 +20,22 @@ namespace {
 
 class BatchCatalogue : public BatchProgram {};
 
+// The README's data at 12 V·A, 50 Hz on M400-50A, 230 V to 12 V, on the one core EI54x27: the CSV
+// row of its design under `requirement` (none where empty).
+class BatchOneCore : public BatchProgram {
+ protected:
+  std::vector<std::string> row(const std::string& requirement) {
+    WriteFile(dir.Path("one.csv"),
+              "name,kind,tongue,stack,window_width,window_height\nEI54x27,shell,18,27,9,27\n");
+    std::vector<std::string> args = {"-t",       "shell",      "-c",      "mass",    "--material",
+                                     "M400-50A", "--voltages", "230:12",  "--set",   "Pg=12",
+                                     "--set",    "F=50",       "--cores", "one.csv", "data.txt"};
+    if (!requirement.empty()) args.insert(args.end() - 1, {"--require", requirement});
+    const auto rows = CsvRows(args);
+    return rows.size() == 1 ? rows[0] : std::vector<std::string>(kFields.size());
+  }
+};
+
 // A core of a shipped catalogue, by its row.
 struct CatalogueRow {
   std::string line;  // as the file holds it
@@ -262,18 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A core that meets a requirement at no wires that fit is reported at the wires that come nearest:
 // thicker than the overheat alone asks, the figure it reaches there in the row and in the reason.
-TEST_F(BatchCatalogue, CoreThatMissesARequirementShowsTheFigureAtItsNearestWires) {
-  WriteFile(dir.Path("one.csv"),
-            "name,kind,tongue,stack,window_width,window_height\nEI54x27,shell,18,27,9,27\n");
-  // The README's data at 12 V·A, 50 Hz on M400-50A, 230 V to 12 V.
-  const auto row = [&](const std::string& requirement) {
-    std::vector<std::string> args = {"-t",       "shell",      "-c",      "mass",    "--material",
-                                     "M400-50A", "--voltages", "230:12",  "--set",   "Pg=12",
-                                     "--set",    "F=50",       "--cores", "one.csv", "data.txt"};
-    if (!requirement.empty()) args.insert(args.end() - 1, {"--require", requirement});
-    const auto rows = CsvRows(args);
-    return rows.size() == 1 ? rows[0] : std::vector<std::string>(kFields.size());
-  };
+TEST_F(BatchOneCore, CoreThatMissesARequirementShowsTheFigureAtItsNearestWires) {
   const auto number = [](const std::vector<std::string>& r, const char* field) {
     return std::strtod(r[FieldIndex(field)].c_str(), nullptr);
   };
@@ -295,17 +300,7 @@ TEST_F(BatchCatalogue, CoreThatMissesARequirementShowsTheFigureAtItsNearestWires
 
 // A bound that thick wire breaks (the copper's mass) is met where the overheat allows the thinnest
 // wires: the core keeps the wires it has without the bound, and a bound below them fails.
-TEST_F(BatchCatalogue, ABoundThatThickWireBreaksKeepsTheThinnestWiresWithinTMax) {
-  WriteFile(dir.Path("one.csv"),
-            "name,kind,tongue,stack,window_width,window_height\nEI54x27,shell,18,27,9,27\n");
-  const auto row = [&](const std::string& requirement) {
-    std::vector<std::string> args = {"-t",       "shell",      "-c",      "mass",    "--material",
-                                     "M400-50A", "--voltages", "230:12",  "--set",   "Pg=12",
-                                     "--set",    "F=50",       "--cores", "one.csv", "data.txt"};
-    if (!requirement.empty()) args.insert(args.end() - 1, {"--require", requirement});
-    const auto rows = CsvRows(args);
-    return rows.size() == 1 ? rows[0] : std::vector<std::string>(kFields.size());
-  };
+TEST_F(BatchOneCore, ABoundThatThickWireBreaksKeepsTheThinnestWiresWithinTMax) {
   const std::vector<std::string> free = row("");
   ASSERT_EQ(free[FieldIndex("core_holds")], "true");
   const double copper = std::strtod(free[FieldIndex("gk_built")].c_str(), nullptr);

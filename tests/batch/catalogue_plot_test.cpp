@@ -6,21 +6,45 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "tests/batch/batch_program.h"
 
 namespace trafo::batch::testing {
 namespace {
 
-TEST_F(BatchProgram, CatalogueChartMarksEachCoreAndWhetherItHolds) {
-  const ProgramRun run = Batch(
-      {"-t",     "shell",     "-c",    "mass", "--material", "M400-50A",  "--voltages",   "230:12",
-       "--set",  "Pg=50",     "--set", "F=50", "--cores",    "ei",        "--candidates", "2",
-       "--plot", "cores.svg", "-f",    "csv",  "-o",         "cores.csv", "data.txt"});
-  ASSERT_EQ(run.status, 0) << run.err;
+// A catalogue run drawn to cores.svg with its rows in cores.csv: by default the 50 V·A EI design
+// on M400-50A with two candidates.
+class CatalogueChart : public BatchProgram {
+ protected:
+  ProgramRun Draw(std::vector<std::string> options = {"--material", "M400-50A", "--candidates",
+                                                      "2"}) {
+    std::vector<std::string> args = {"-t",    "shell", "-c",    "mass", "--voltages", "230:12",
+                                     "--set", "Pg=50", "--set", "F=50", "--cores",    "ei"};
+    args.insert(args.end(), options.begin(), options.end());
+    args.insert(args.end(), {"--plot", "cores.svg", "-f", "csv", "-o", "cores.csv", "data.txt"});
+    ProgramRun run = Batch(args);
+    const std::string svg = ReadFile(dir.Path("cores.svg"));
+    loaded = document.load_string(svg.c_str());
+    return run;
+  }
+  // The texts of the nodes that `xpath` selects (a child element's where `child` is given), a
+  // line each.
+  std::string Texts(const char* xpath, const char* child = nullptr) const {
+    std::string texts;
+    for (const pugi::xpath_node& n : document.select_nodes(xpath)) {
+      texts += std::string((child ? n.node().child(child) : n.node()).text().get()) + "\n";
+    }
+    return texts;
+  }
   pugi::xml_document document;
-  const std::string svg = ReadFile(dir.Path("cores.svg"));
-  ASSERT_TRUE(document.load_string(svg.c_str())) << svg;
+  bool loaded = false;
+};
+
+TEST_F(CatalogueChart, MarksEachCoreAndWhetherItHolds) {
+  const ProgramRun run = Draw();
+  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_TRUE(loaded);
   // Every smaller core that fails has its line on standard error and its hollow mark.
   std::size_t failing = 0;
   for (std::size_t at = 0; (at = run.err.find(") does not hold: ", at)) != std::string::npos;
@@ -29,10 +53,7 @@ TEST_F(BatchProgram, CatalogueChartMarksEachCoreAndWhetherItHolds) {
   }
   EXPECT_GT(failing, 0u);
   EXPECT_GE(document.select_nodes("//circle[@class='front overheated']").size(), failing);
-  std::string texts;
-  for (const pugi::xpath_node& t : document.select_nodes("//text")) {
-    texts += std::string(t.node().text().get()) + "\n";
-  }
+  const std::string texts = Texts("//text");
   for (const char* words : {"The core's own mass, kg", "Mass as built, core and copper, kg",
                             "cores that hold", "the core does not hold"}) {
     EXPECT_NE(texts.find(words), std::string::npos) << words << "\n" << texts;
@@ -45,15 +66,10 @@ TEST_F(BatchProgram, CatalogueChartMarksEachCoreAndWhetherItHolds) {
       << two.err;
 }
 
-TEST_F(BatchProgram, CatalogueChartNamesEachCoreAndJoinsNoTwo) {
-  const ProgramRun run = Batch(
-      {"-t",     "shell",     "-c",    "mass", "--material", "M400-50A",  "--voltages",   "230:12",
-       "--set",  "Pg=50",     "--set", "F=50", "--cores",    "ei",        "--candidates", "2",
-       "--plot", "cores.svg", "-f",    "csv",  "-o",         "cores.csv", "data.txt"});
+TEST_F(CatalogueChart, NamesEachCoreAndJoinsNoTwo) {
+  const ProgramRun run = Draw();
   ASSERT_EQ(run.status, 0) << run.err;
-  pugi::xml_document document;
-  const std::string svg = ReadFile(dir.Path("cores.svg"));
-  ASSERT_TRUE(document.load_string(svg.c_str())) << svg;
+  ASSERT_TRUE(loaded);
   // Unrelated cores are not joined by a line.
   EXPECT_TRUE(document.select_nodes("//polyline").empty());
   // Each mark's tooltip begins with its core's name; the failing cores named in the notes are
@@ -75,37 +91,23 @@ TEST_F(BatchProgram, CatalogueChartNamesEachCoreAndJoinsNoTwo) {
   // The cores of the rows, the choice and its candidates, have their names beside them.
   auto rows = ParseCsv(ReadFile(dir.Path("cores.csv")));
   const std::size_t core = FieldIndex("core");
-  std::string labels;
-  for (const pugi::xpath_node& t : document.select_nodes("//text[@class='point-name']")) {
-    labels += std::string(t.node().text().get()) + "\n";
-  }
+  const std::string labels = Texts("//text[@class='point-name']");
   ASSERT_EQ(rows.size(), 1u + 3u);
   for (std::size_t k = 1; k < rows.size(); ++k) {
     EXPECT_NE(labels.find(rows[k][core] + "\n"), std::string::npos) << rows[k][core] << labels;
   }
 }
 
-TEST_F(BatchProgram, CatalogueChartPlotsTheQuantitiesAsked) {
-  const ProgramRun run = Batch(
-      {"-t",     "shell",     "-c",      "mass", "--voltages",   "230:12",    "--set",    "Pg=50",
-       "--set",  "F=50",      "--cores", "ei",   "--candidates", "1",         "--plot-y", "t_built",
-       "--plot", "cores.svg", "-f",      "csv",  "-o",           "cores.csv", "data.txt"});
+TEST_F(CatalogueChart, PlotsTheQuantitiesAsked) {
+  const ProgramRun run = Draw({"--candidates", "1", "--plot-y", "t_built"});
   ASSERT_EQ(run.status, 0) << run.err;
-  pugi::xml_document document;
-  const std::string svg = ReadFile(dir.Path("cores.svg"));
-  ASSERT_TRUE(document.load_string(svg.c_str())) << svg;
-  std::string texts;
-  for (const pugi::xpath_node& t : document.select_nodes("//text")) {
-    texts += std::string(t.node().text().get()) + "\n";
-  }
+  ASSERT_TRUE(loaded);
+  const std::string texts = Texts("//text");
   EXPECT_NE(texts.find("Overheat as built, °C"), std::string::npos) << texts;
   EXPECT_NE(texts.find("t_built as built"), std::string::npos) << texts;
   // The rows' cores stand at their own t_built.
   auto rows = ParseCsv(ReadFile(dir.Path("cores.csv")));
-  std::string tips;
-  for (const pugi::xpath_node& m : document.select_nodes("//circle")) {
-    tips += std::string(m.node().child("title").text().get()) + "\n";
-  }
+  const std::string tips = Texts("//circle", "title");
   for (std::size_t k = 1; k < rows.size(); ++k) {
     const std::string name = rows[k][FieldIndex("core")];
     const std::size_t at = tips.find(name + " (");

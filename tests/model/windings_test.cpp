@@ -179,9 +179,9 @@ TEST(Windings, PrimaryDrawsTheOutputAndTheLosses) {
     const double hot = row.ambient + w.t_built.value;
     const double rho = row.conductor == Conductor::kCopper ? 1.0 / 58 * (1 + 0.00393 * (hot - 20))
                                                            : 0.028264 * (1 + 0.00403 * (hot - 20));
-    const double d1 = w.wire1.d.value;
-    const double a1 = std::numbers::pi / 4 * d1 * d1 * w.wire1.strands.value;
-    EXPECT_NEAR(w.R1.value / (rho * w.N1.value * w.l1.value / a1), 1, 1e-8) << row.reason;
+    const double diameter = w.wire1.d.value;
+    const double section = std::numbers::pi / 4 * diameter * diameter * w.wire1.strands.value;
+    EXPECT_NEAR(w.R1.value / (rho * w.N1.value * w.l1.value / section), 1, 1e-8) << row.reason;
   }
 }
 
