@@ -112,8 +112,7 @@ struct CoreSearch {
       return t;
     }
     t.usable = true;
-    const ParameterSet& p = problem.params;
-    t.cool = !(t.w.t_built > p.t_max);
+    t.cool = t.w.t_built_met;
     t.fits = t.w.fits;
     t.requirementsMet = true;
     for (const Constraint& c : requirements) {
