@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "model/evaluate_model.h"
+#include "model/rectifier.h"
 #include "model/shell_model.h"
 #include "model/toroid_model.h"
 #include "optim/objective.h"
@@ -51,6 +52,17 @@ void ObjectiveAtCentre(benchmark::State& state, TransformerType type) {
 }
 BENCHMARK_CAPTURE(ObjectiveAtCentre, shell, TransformerType::kShell);
 BENCHMARK_CAPTURE(ObjectiveAtCentre, toroid, TransformerType::kToroidal);
+
+// The steady state of a capacitor-input bridge, 12 V 1 A DC from 4700 uF at 50 Hz, in pulses; and
+// of a small capacitor whose current never stops.
+void RectifierSteadyState(benchmark::State& state, RectifierCircuit c) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(c);
+    benchmark::DoNotOptimize(SolveRectifier(c));
+  }
+}
+BENCHMARK_CAPTURE(RectifierSteadyState, pulses, RectifierCircuit{11.3, 0.5, 1.8, 4700e-6, 1, 50});
+BENCHMARK_CAPTURE(RectifierSteadyState, continuous, RectifierCircuit{12, 1, 1.4, 100e-6, 2, 50});
 
 }  // namespace
 }  // namespace trafo
