@@ -33,6 +33,8 @@ std::string RuleMessage(const run::RunError& error) {
     case Rule::kVoltageAlone:
       return subject + " without " + (subject == "U1" ? "U2" : "U1") +
              ": the windings need both voltages, voltages=(U1, U2)";
+    case Rule::kPowerFromWindings:
+      return run::PowerFromWindingsText(subject, "Pg=", "a sweep of Pg", "voltages=");
     case Rule::kSearchNeedsVoltages:
       return "search: \"" + subject +
              "\" designs the transformer as wound and needs voltages=(U1, U2)";

@@ -199,8 +199,9 @@ def test_a_result_that_cannot_fit_is_refused_at_once(data_file):
     assert done.returncode == 0, done.stderr
     lines = done.stdout.splitlines()
     fields = len(trafo.FIELDS)
+    size = f"{fields * 8:.1f} GB" if fields * 8 < 1000 else f"{fields * 8 / 1000:.1f} TB"
     assert lines[0].startswith(f"sweep: 1,000,000,000 designs of {fields} fields make a result of "
-                               f"{fields * 8:.1f} GB (8 bytes a value)"), lines[0]
+                               f"{size} (8 bytes a value)"), lines[0]
     assert lines[0].endswith("of memory are available")
     assert lines[1].startswith(f"sweep: 2,000,000 designs of {fields} fields"), lines[1]
     assert lines[2] == "3", "a small sweep is designed within the same limit"

@@ -299,7 +299,13 @@ constexpr OptionForm kOptions[] = {
      "      --voltages U1:U2           primary and secondary voltage (V): also design the\n"
      "                                 windings (turns, standard wire, as-built figures);\n"
      "                                 kpd is the model's (Pg - losses)/Pg, kpd_built the\n"
-     "                                 wound one's output/(output + losses)\n",
+     "                                 wound one's output/(output + losses)\n"
+     "      --voltages U1:W[,W...]     several secondaries, each W one of U@I (ac, rms V\n"
+     "                                 at A), 2xU@I (centre-tapped, U each half),\n"
+     "                                 Udc@I/bridge or Udc@I/centre-tap (a rectifier into\n"
+     "                                 a capacitor, DC V at DC A): 230:12@2,15dc@0.5/bridge;\n"
+     "                                 Pg is then the windings' overall power; winding k\n"
+     "                                 adds U3 N3 I3 ... regulation3 ... after every field\n",
      TakeVoltages},
     {"thermal", 0, true,
      "      --thermal model|surface    the law of the overheat as built: the model's own\n"
@@ -319,6 +325,17 @@ constexpr OptionForm kOptions[] = {
     {"joint-gap", 0, true,
      "      --joint-gap interleaved|butt|MM  a stacked core's joints as an air gap for I_mu\n"
      "                                 (interleaved 0.02 mm, default; butt 0.1 mm)\n",
+     TakeTextSetting},
+    {"diode-drop", 0, true,
+     "      --diode-drop V             a rectifier diode's forward voltage (default 0.9)\n",
+     TakeTextSetting},
+    {"capacitor", 0, true,
+     "      --capacitor UF             a rectifier's smoothing capacitor (default 0: the one\n"
+     "                                 that holds the ripple to --ripple-share)\n",
+     TakeTextSetting},
+    {"ripple-share", 0, true,
+     "      --ripple-share SHARE       the ripple, peak to peak, over the DC voltage that\n"
+     "                                 sizes the capacitor (default 0.1)\n",
      TakeTextSetting},
     {"search", 0, true,
      "      --search NAME              design method: legacy (default, as trafo), thorough,\n"
@@ -513,6 +530,8 @@ std::string RuleMessage(const RunError& error) {
     case Rule::kVoltageAlone:
       return subject + " without " + (subject == "U1" ? "U2" : "U1") +
              ": the windings need both voltages (--voltages U1:U2)";
+    case Rule::kPowerFromWindings:
+      return PowerFromWindingsText(subject, "--set Pg", "--sweep Pg", "--voltages");
     case Rule::kSearchNeedsVoltages:
       return "--search " + subject + " designs the transformer as wound and needs --voltages U1:U2";
     case Rule::kFrontWithSweep:

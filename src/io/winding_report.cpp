@@ -1,6 +1,8 @@
 #include "io/winding_report.h"
 
 #include <algorithm>
+#include <span>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -12,18 +14,16 @@
 
 namespace trafo {
 
-std::string WindingReport(const Windings& w) {
-  TextOut text = TextOutToString();
-  WriteLine(text, "              Намоточные данные"_cp866);
-  FigureSource source;
-  source.windings = &w;
-  source.voltages = std::array<double, 2>{w.U1.value, w.U2.value};
+namespace {
+
+// The lines of the figures of one winding block, in the report's order.
+void WriteFigureLines(TextOut& text, std::span<const Figure> figures, const FigureSource& source) {
   std::vector<const Figure*> lines;
-  for (const Figure& figure : Figures()) {
+  for (const Figure& figure : figures) {
     if (figure.reportLine > 0) lines.push_back(&figure);
   }
-  std::sort(lines.begin(), lines.end(),
-            [](const Figure* a, const Figure* b) { return a->reportLine < b->reportLine; });
+  std::stable_sort(lines.begin(), lines.end(),
+                   [](const Figure* a, const Figure* b) { return a->reportLine < b->reportLine; });
   for (const Figure* figure : lines) {
     const FigureValue value = ReadFigure(*figure, source);
     if (value.kind == FigureValue::Kind::kMissing) continue;  // hole_left of a shell-type core
@@ -35,6 +35,31 @@ std::string WindingReport(const Windings& w) {
       const bool percent = figure->reportUnit == "[%]";
       WriteValueLine(text, label, percent ? number * 100 : number, Utf8ToCp866(figure->reportUnit));
     }
+  }
+}
+
+}  // namespace
+
+std::string WindingReport(const Windings& w) {
+  TextOut text = TextOutToString();
+  WriteLine(text, "              Намоточные данные"_cp866);
+  WindingList asked{w.U1.value, {}};
+  for (const Secondary& s : w.secondaries) asked.secondaries.push_back(s.asked);
+  FigureSource source;
+  source.windings = &w;
+  source.voltages = &asked;
+  const std::size_t n = w.secondaries.size();
+  const std::span<const Figure> all = Figures(n);
+  WriteFigureLines(text, all.first(Figures().size()), source);
+  // Each further secondary in a block of its own.
+  const std::size_t block = n > 1 ? (all.size() - Figures().size()) / (n - 1) : 0;
+  for (std::size_t k = 1; k < n; ++k) {
+    WriteLine(text, Utf8ToCp866("              Обмотка " + std::to_string(k + 2)));
+    WriteFigureLines(text, all.subspan(Figures().size() + (k - 1) * block, block), source);
+  }
+  if (n > 1) {
+    WriteValueLine(text, Utf8ToCp866("Наибольшее изменение напряжения под нагрузкой regulation_worst="),
+                   w.regulation_worst * 100, "[%]");
   }
   if (!w.magnetised) {
     WriteLine(text,

@@ -1,5 +1,10 @@
 #include "model/figures.h"
 
+#include <deque>
+#include <iterator>
+#include <string>
+#include <vector>
+
 namespace trafo {
 namespace {
 
@@ -51,21 +56,52 @@ template <Real Windings::*member>
 FigureValue Magnetised(const FigureSource& s) {
   return s.windings->magnetised ? Number(s.windings->*member) : FigureValue{};
 }
-template <Wire Windings::*wire>
-FigureValue WireDiameter(const FigureSource& s) {
-  return Number((s.windings->*wire).d);
+// The wire of winding `index` (0 the primary).
+const Wire& WireOf(const Windings& w, std::size_t index) {
+  return index == 0 ? w.wire1 : w.secondaries[index - 1].wire;
 }
-template <Wire Windings::*wire>
-FigureValue Strands(const FigureSource& s) {
-  return Count((s.windings->*wire).strands);
+FigureValue WireDiameter(const FigureSource& s, std::size_t index) {
+  return Number(WireOf(*s.windings, index).d);
+}
+FigureValue Strands(const FigureSource& s, std::size_t index) {
+  return Count(WireOf(*s.windings, index).strands);
 }
 template <Real WindingBuild::*member>
 FigureValue Built(const FigureSource& s) {
   return Number(s.windings->wound.*member);
 }
-template <Real WindingBuild::*member>
-FigureValue BuiltCount(const FigureSource& s) {
-  return Count(s.windings->wound.*member);
+// How the turns of winding `index` lie.
+template <Real LayeredWinding::*member>
+FigureValue Layered(const FigureSource& s, std::size_t index) {
+  return Number(s.windings->wound.windings[index].*member);
+}
+template <Real LayeredWinding::*member>
+FigureValue LayeredCount(const FigureSource& s, std::size_t index) {
+  return Count(s.windings->wound.windings[index].*member);
+}
+// A figure of secondary winding `index` (1 the first).
+template <Real Secondary::*member>
+FigureValue Second(const FigureSource& s, std::size_t index) {
+  return Number(s.windings->secondaries[index - 1].*member);
+}
+template <Real Secondary::*member>
+FigureValue SecondCount(const FigureSource& s, std::size_t index) {
+  return Count(s.windings->secondaries[index - 1].*member);
+}
+// A figure of a rectified secondary's rectifier; an ac one has none.
+template <Real Secondary::*member>
+FigureValue Rectifier(const FigureSource& s, std::size_t index) {
+  const Secondary& k = s.windings->secondaries[index - 1];
+  return k.asked.Rectified() ? Number(k.*member) : FigureValue{};
+}
+FigureValue AskedVoltage(const FigureSource& s, std::size_t index) {
+  return Number(s.voltages->secondaries[index - 1].U);
+}
+// The load as the winding list writes it: "ac", "2x ac" for a centre-tapped ac winding, "bridge",
+// "centre-tap".
+FigureValue LoadText(const FigureSource& s, std::size_t index) {
+  const SecondaryWinding& k = s.windings->secondaries[index - 1].asked;
+  return Text(k.centreTapped ? "2x ac" : std::string(LoadName(k.load)));
 }
 template <Real Windings::*member>
 FigureValue Turns(const FigureSource& s) {
@@ -133,10 +169,10 @@ constexpr Figure kFigures[] = {
     // The windings: the voltages, what to wind and what the windings so wound give.
     {.name = "U1", .caption = "Primary voltage U1", .unit = "V", .of = kVoltage,
      .chartable = true, .label = "Напряжение первичной обмотки U1=", .reportUnit = "[В]",
-     .reportLine = 1, .read = [](const FigureSource& s) { return Number((*s.voltages)[0]); }},
+     .reportLine = 1, .read = [](const FigureSource& s) { return Number(s.voltages->U1); }},
     {.name = "U2", .caption = "Secondary voltage U2", .unit = "V", .of = kVoltage,
      .chartable = true, .label = "Напряжение вторичной обмотки U2=", .reportUnit = "[В]",
-     .reportLine = 2, .read = [](const FigureSource& s) { return Number((*s.voltages)[1]); }},
+     .reportLine = 2, .winding = 2, .readWinding = AskedVoltage},
     {.name = "e", .caption = "Volts per turn e", .unit = "V", .of = kWindings, .improves = kLower,
      .chartable = true, .range = kPositive, .label = "Напряжение на виток e=", .reportUnit = "[В]",
      .reportLine = 3, .read = Wound<&Windings::e>},
@@ -145,15 +181,16 @@ constexpr Figure kFigures[] = {
      .reportLine = 6, .read = Turns<&Windings::N1>},
     {.name = "N2", .caption = "Secondary turns N2", .of = kWindings,
      .improves = kLower, .chartable = true, .range = kPositive,
-     .label = "Число витков вторичной обмотки N2=", .reportLine = 7, .read = Turns<&Windings::N2>},
+     .label = "Число витков вторичной обмотки N2=", .reportLine = 7, .winding = 2,
+     .readWinding = SecondCount<&Secondary::N>},
     {.name = "I1", .caption = "Primary current I1", .unit = "A", .of = kWindings,
      .improves = kLower, .chartable = true, .range = kPositive,
      .label = "Ток первичной обмотки I1=", .reportUnit = "[А]", .reportLine = 4,
      .read = Wound<&Windings::I1>},
     {.name = "I2", .caption = "Secondary current I2", .unit = "A", .of = kWindings,
      .improves = kLower, .chartable = true, .range = kPositive,
-     .label = "Ток вторичной обмотки I2=", .reportUnit = "[А]", .reportLine = 5,
-     .read = Wound<&Windings::I2>},
+     .label = "Ток вторичной обмотки I2=", .reportUnit = "[А]", .reportLine = 5, .winding = 2,
+     .readWinding = Second<&Secondary::I>},
     {.name = "d1_bare", .caption = "Primary bare wire d1_bare", .unit = "mm", .of = kWindings,
      .improves = kLower, .chartable = true, .range = kPositive,
      .label = "Расчетный диаметр провода первичной обмотки d1_bare=", .reportUnit = "[мм]",
@@ -161,14 +198,14 @@ constexpr Figure kFigures[] = {
     {.name = "d2_bare", .caption = "Secondary bare wire d2_bare", .unit = "mm", .of = kWindings,
      .improves = kLower, .chartable = true, .range = kPositive,
      .label = "Расчетный диаметр провода вторичной обмотки d2_bare=", .reportUnit = "[мм]",
-     .reportLine = 9, .read = Wound<&Windings::d2_bare>},
+     .reportLine = 9, .winding = 2, .readWinding = Second<&Secondary::d_bare>},
     // A requirement on a wire bounds its strand's diameter.
     {.name = "wire1", .caption = "Primary wire", .unit = "mm", .of = kWindings,
      .improves = kLower, .range = kPositive,
-     .wire = &Windings::wire1, .read = WireDiameter<&Windings::wire1>},
+     .wire = true, .winding = 1, .readWinding = WireDiameter},
     {.name = "wire2", .caption = "Secondary wire", .unit = "mm", .of = kWindings,
      .improves = kLower, .range = kPositive,
-     .wire = &Windings::wire2, .read = WireDiameter<&Windings::wire2>},
+     .wire = true, .winding = 2, .readWinding = WireDiameter},
     {.name = "J1", .caption = "Primary current density J1", .unit = "A/mm²", .of = kWindings,
      .improves = kLower, .chartable = true, .range = kPositive,
      .label = "Плотность тока первичной обмотки J1=", .reportUnit = "[А/мм2]", .reportLine = 14,
@@ -176,7 +213,7 @@ constexpr Figure kFigures[] = {
     {.name = "J2", .caption = "Secondary current density J2", .unit = "A/mm²", .of = kWindings,
      .improves = kLower, .chartable = true, .range = kPositive,
      .label = "Плотность тока вторичной обмотки J2=", .reportUnit = "[А/мм2]", .reportLine = 15,
-     .read = Wound<&Windings::J2>},
+     .winding = 2, .readWinding = Second<&Secondary::J>},
     {.name = "R1", .caption = "Primary resistance R1", .unit = "Ω", .of = kWindings,
      .improves = kLower, .chartable = true, .range = kPositive,
      .label = "Сопротивление первичной обмотки R1=", .reportUnit = "[Ом]", .reportLine = 16,
@@ -184,7 +221,7 @@ constexpr Figure kFigures[] = {
     {.name = "R2", .caption = "Secondary resistance R2", .unit = "Ω", .of = kWindings,
      .improves = kLower, .chartable = true, .range = kPositive,
      .label = "Сопротивление вторичной обмотки R2=", .reportUnit = "[Ом]", .reportLine = 17,
-     .read = Wound<&Windings::R2>},
+     .winding = 2, .readWinding = Second<&Secondary::R>},
     {.name = "pk_built", .caption = "Winding loss as built", .unit = "W", .of = kWindings,
      .improves = kLower, .chartable = true, .range = kPositive,
      .label = "Потери мощности в обмотках из провода pk_built=", .reportUnit = "[Вт]",
@@ -205,7 +242,7 @@ constexpr Figure kFigures[] = {
     {.name = "regulation", .caption = "Regulation", .percent = true, .of = kWindings,
      .improves = kLower, .chartable = true, .range = kPositive,
      .label = "Изменение напряжения под нагрузкой regulation=", .reportUnit = "[%]",
-     .reportLine = 19, .read = Wound<&Windings::regulation>},
+     .reportLine = 19, .winding = 2, .readWinding = Second<&Secondary::regulation>},
     {.name = "fill_built", .caption = "Window fill as built", .percent = true,
      .of = kWindings, .improves = kLower, .chartable = true, .range = kPositive,
      .label = "Заполнение окна медью fill_built=", .reportLine = 24,
@@ -248,26 +285,26 @@ constexpr Figure kFigures[] = {
     {.name = "d1_overall", .caption = "Primary wire overall diameter d1_overall", .unit = "mm",
      .of = kWindings, .improves = kLower, .chartable = true, .range = kPositive,
      .label = "Наружный диаметр провода первичной обмотки d1_overall=", .reportUnit = "[мм]",
-     .reportLine = 25, .read = Built<&WindingBuild::d1_overall>},
+     .reportLine = 25, .winding = 1, .readWinding = Layered<&LayeredWinding::d_overall>},
     {.name = "d2_overall", .caption = "Secondary wire overall diameter d2_overall", .unit = "mm",
      .of = kWindings, .improves = kLower, .chartable = true, .range = kPositive,
      .label = "Наружный диаметр провода вторичной обмотки d2_overall=", .reportUnit = "[мм]",
-     .reportLine = 26, .read = Built<&WindingBuild::d2_overall>},
+     .reportLine = 26, .winding = 2, .readWinding = Layered<&LayeredWinding::d_overall>},
     // A strand group taller than the window's usable height gives 0 turns a layer.
     {.name = "turns_per_layer1", .caption = "Primary turns per layer", .of = kWindings,
      .improves = kLower, .chartable = true,
      .label = "Витков в слое первичной обмотки turns_per_layer1=", .reportLine = 27,
-     .read = BuiltCount<&WindingBuild::turns_per_layer1>},
+     .winding = 1, .readWinding = LayeredCount<&LayeredWinding::turns_per_layer>},
     {.name = "turns_per_layer2", .caption = "Secondary turns per layer", .of = kWindings,
      .improves = kLower, .chartable = true,
      .label = "Витков в слое вторичной обмотки turns_per_layer2=", .reportLine = 28,
-     .read = BuiltCount<&WindingBuild::turns_per_layer2>},
+     .winding = 2, .readWinding = LayeredCount<&LayeredWinding::turns_per_layer>},
     {.name = "layers1", .caption = "Primary layers", .of = kWindings, .improves = kLower,
      .chartable = true, .range = kPositive, .label = "Число слоев первичной обмотки layers1=",
-     .reportLine = 29, .read = BuiltCount<&WindingBuild::layers1>},
+     .reportLine = 29, .winding = 1, .readWinding = LayeredCount<&LayeredWinding::layers>},
     {.name = "layers2", .caption = "Secondary layers", .of = kWindings, .improves = kLower,
      .chartable = true, .range = kPositive, .label = "Число слоев вторичной обмотки layers2=",
-     .reportLine = 30, .read = BuiltCount<&WindingBuild::layers2>},
+     .reportLine = 30, .winding = 2, .readWinding = LayeredCount<&LayeredWinding::layers>},
     {.name = "build", .caption = "Winding build", .unit = "mm", .of = kWindings,
      .improves = kLower, .chartable = true, .range = kPositive,
      .label = "Толщина намотки build=", .reportUnit = "[мм]", .reportLine = 31,
@@ -289,25 +326,27 @@ constexpr Figure kFigures[] = {
     {.name = "U2_load", .caption = "Secondary voltage at full load U2_load", .unit = "V",
      .of = kWindings, .improves = kLower, .chartable = true, .range = kPositive,
      .label = "Напряжение вторичной обмотки под нагрузкой U2_load=", .reportUnit = "[В]",
-     .reportLine = 18, .read = Wound<&Windings::U2_load>},
+     .reportLine = 18, .winding = 2, .readWinding = Second<&Secondary::U_load>},
     {.name = "wire1_d", .caption = "Primary wire diameter", .unit = "mm", .of = kWindings,
      .improves = kLower, .chartable = true, .range = kPositive,
      .label = "Диаметр провода первичной обмотки dw1=", .reportUnit = "[мм]", .reportLine = 10,
-     .read = WireDiameter<&Windings::wire1>},
+     .winding = 1, .readWinding = WireDiameter},
     {.name = "wire1_n", .caption = "Primary wire strands", .of = kWindings,
      .improves = kLower, .chartable = true, .range = kPositive,
      .label = "Число жил провода первичной обмотки nw1=", .reportLine = 11,
-     .read = Strands<&Windings::wire1>},
+     .winding = 1, .readWinding = Strands},
     {.name = "wire2_d", .caption = "Secondary wire diameter", .unit = "mm", .of = kWindings,
      .improves = kLower, .chartable = true, .range = kPositive,
      .label = "Диаметр провода вторичной обмотки dw2=", .reportUnit = "[мм]", .reportLine = 12,
-     .read = WireDiameter<&Windings::wire2>},
+     .winding = 2, .readWinding = WireDiameter},
     {.name = "wire2_n", .caption = "Secondary wire strands", .of = kWindings,
      .improves = kLower, .chartable = true, .range = kPositive,
      .label = "Число жил провода вторичной обмотки nw2=", .reportLine = 13,
-     .read = Strands<&Windings::wire2>},
+     .winding = 2, .readWinding = Strands},
     {.name = "U2_met", .caption = "Secondary voltage at full load within 10 % of U2",
-     .of = kWindings, .read = [](const FigureSource& s) { return Flag(s.windings->U2_met); }},
+     .of = kWindings, .winding = 2, .readWinding = [](const FigureSource& s, std::size_t index) {
+       return Flag(s.windings->secondaries[index - 1].U_met);
+     }},
     // The model's copper loss over the power; checked arithmetic, so a Pg of 0 stops as the
     // model's own divisions do.
     {.name = "pk_share", .caption = "Copper loss share pk_share", .percent = true,
@@ -318,11 +357,11 @@ constexpr Figure kFigures[] = {
     {.name = "U2_open", .caption = "Secondary voltage at no load U2_open", .unit = "V",
      .of = kWindings, .improves = kLower, .chartable = true, .range = kPositive,
      .label = "Напряжение вторичной обмотки на холостом ходу U2_open=", .reportUnit = "[В]",
-     .reportLine = 35, .read = Wound<&Windings::U2_open>},
+     .reportLine = 35, .winding = 2, .readWinding = Second<&Secondary::U_open>},
     {.name = "U2_open_rise", .caption = "No-load voltage rise U2_open/U2 - 1", .percent = true,
      .of = kWindings, .improves = kLower, .chartable = true,
      .label = "Превышение напряжения холостого хода над U2 U2_open_rise=", .reportUnit = "[%]",
-     .reportLine = 36, .read = Wound<&Windings::U2_open_rise>},
+     .reportLine = 36, .winding = 2, .readWinding = Second<&Secondary::U_open_rise>},
     {.name = "I_fe", .caption = "Core-loss current I_fe", .unit = "A", .of = kWindings,
      .improves = kLower, .chartable = true, .range = kPositive,
      .label = "Ток потерь в магнитопроводе I_fe=", .reportUnit = "[А]", .reportLine = 37,
@@ -359,22 +398,132 @@ constexpr Figure kFigures[] = {
      .of = kWindings, .improves = kLower, .chartable = true, .range = kPositive,
      .label = "Пик броска тока к амплитуде тока I1 I_inrush_share=", .reportLine = 45,
      .needsCurve = true, .read = Magnetised<&Windings::I_inrush_share>},
+    // Several secondaries and the rectifiers they feed: the figures of the first secondary keep
+    // the names above, those of winding k follow every column with its number (U3 ...).
+    {.name = "regulation_worst", .caption = "Greatest regulation of the secondaries",
+     .percent = true, .of = kWindings, .improves = kLower, .chartable = true,
+     .range = kPositive, .read = Wound<&Windings::regulation_worst>},
+    {.name = "window_share1", .caption = "Primary share of the copper window_share1",
+     .percent = true, .of = kWindings, .chartable = true, .read = Wound<&Windings::share1>},
+    {.name = "window_share2", .caption = "Secondary share of the copper window_share2",
+     .percent = true, .of = kWindings, .chartable = true, .winding = 2,
+     .readWinding = Second<&Secondary::share>},
+    {.name = "VA", .caption = "Secondary volt-amperes VA", .unit = "V·A", .of = kWindings,
+     .improves = kLower, .chartable = true, .range = kPositive, .winding = 2,
+     .readWinding = Second<&Secondary::VA>},
+    {.name = "load", .caption = "Secondary load", .of = kWindings, .winding = 2,
+     .readWinding = LoadText},
+    {.name = "form_factor", .caption = "Rectifier form factor, rms over DC current",
+     .of = kWindings, .improves = kLower, .chartable = true, .range = kPositive,
+     .label = "Коэффициент формы тока выпрямителя form_factor=", .reportLine = 46,
+     .winding = 2, .readWinding = Rectifier<&Secondary::form_factor>},
+    {.name = "I_peak", .caption = "Rectifier peak current I_peak", .unit = "A", .of = kWindings,
+     .improves = kLower, .chartable = true, .range = kPositive,
+     .label = "Пиковый ток выпрямителя I_peak=", .reportUnit = "[А]", .reportLine = 47,
+     .winding = 2, .readWinding = Rectifier<&Secondary::I_peak>},
+    {.name = "ripple", .caption = "Rectifier ripple, peak to peak", .unit = "V", .of = kWindings,
+     .improves = kLower, .chartable = true, .range = kNotNegative,
+     .label = "Пульсации выпрямленного напряжения ripple=", .reportUnit = "[В]",
+     .reportLine = 48, .winding = 2, .readWinding = Rectifier<&Secondary::ripple>},
+    {.name = "conduction_angle", .caption = "Rectifier conduction angle", .unit = "°",
+     .of = kWindings, .improves = kHigher, .chartable = true, .range = kPositive,
+     .label = "Угол проводимости диодов conduction_angle=", .reportUnit = "[град]",
+     .reportLine = 49, .winding = 2, .readWinding = Rectifier<&Secondary::conduction_angle>},
+    {.name = "capacitor", .caption = "Rectifier smoothing capacitor", .unit = "µF",
+     .of = kWindings, .chartable = true, .label = "Емкость сглаживающего конденсатора C=",
+     .reportUnit = "[мкФ]", .reportLine = 50, .winding = 2,
+     .readWinding = Rectifier<&Secondary::capacitor>},
+    {.name = "U2_rms", .caption = "Rectified secondary's rms voltage U2_rms", .unit = "V",
+     .of = kWindings, .improves = kLower, .chartable = true, .range = kPositive,
+     .label = "Действующее напряжение вторичной обмотки выпрямителя U2_rms=",
+     .reportUnit = "[В]", .reportLine = 51, .winding = 2,
+     .readWinding = Rectifier<&Secondary::U_rms>},
 };
 // clang-format on
 
-}  // namespace
-
-std::span<const Figure> Figures() {
-  return kFigures;
+// The figures of winding k beyond the first secondary: the first secondary's, numbered. Their
+// names put k where the first's has its 2, or after it (regulation3, VA3); the report's labels
+// name "обмотки k" for "вторичной обмотки".
+std::string Numbered(std::string_view text, std::string_view from, const std::string& to) {
+  std::string out(text);
+  const std::size_t at = out.find(from);
+  if (at != std::string::npos) out.replace(at, from.size(), to);
+  return out;
 }
 
-std::size_t FirstTablesFigureCount() {
-  static const std::size_t count = static_cast<std::size_t>(FindFigure("fits") - kFigures) + 1;
+std::string NumberedName(std::string_view name, int k) {
+  const std::string number = std::to_string(k);
+  if (name.find('2') != std::string_view::npos) return Numbered(name, "2", number);
+  return std::string(name) + number;
+}
+
+struct NumberedFigures {
+  std::deque<std::string> texts;  // the names, captions and labels the figures point into
+  std::vector<Figure> figures;    // the table, then winding 3's, 4's ...
+};
+
+const NumberedFigures& AllFigures() {
+  static const NumberedFigures all = [] {
+    NumberedFigures n;
+    n.figures.assign(std::begin(kFigures), std::end(kFigures));
+    const auto keep = [&n](std::string text) -> std::string_view {
+      return n.texts.emplace_back(std::move(text));
+    };
+    for (int k = 3; k <= kMostSecondaries + 1; ++k) {
+      const std::string number = std::to_string(k);
+      for (const Figure& first : kFigures) {
+        if (first.winding != 2) continue;
+        Figure f = first;
+        f.winding = k;
+        f.name = keep(NumberedName(first.name, k));
+        std::string caption = Numbered(first.caption, first.name, std::string(f.name));
+        if (caption.starts_with("Secondary ")) caption = caption.substr(10);
+        f.caption = keep("Winding " + number + ": " + caption);
+        if (!first.label.empty()) {
+          std::string label = Numbered(first.label, "вторичной обмотки", "обмотки " + number);
+          label = Numbered(label, "над U2 ", "над U" + number + " ");
+          // The label's own name, the word before its "=": dw2 becomes dw3, C becomes C3.
+          const std::size_t start = label.rfind(' ', label.size() - 2) + 1;
+          const std::string own = label.substr(start, label.size() - 1 - start);
+          label = label.substr(0, start) + NumberedName(own, k) + "=";
+          f.label = keep(label);
+        }
+        n.figures.push_back(f);
+      }
+    }
+    return n;
+  }();
+  return all;
+}
+
+std::size_t PerSecondaryCount() {
+  std::size_t count = 0;
+  for (const Figure& figure : kFigures) count += figure.winding == 2 ? 1 : 0;
   return count;
 }
 
+}  // namespace
+
+std::span<const Figure> Figures(std::size_t secondaries) {
+  const std::vector<Figure>& all = AllFigures().figures;
+  const std::size_t more = secondaries > 1 ? secondaries - 1 : 0;
+  const std::size_t most = static_cast<std::size_t>(kMostSecondaries) - 1;
+  const std::size_t count = std::size(kFigures) + (more < most ? more : most) * PerSecondaryCount();
+  return std::span<const Figure>(all).first(count);
+}
+
+const Wire& FigureWire(const Figure& figure, const Windings& windings) {
+  return WireOf(windings, static_cast<std::size_t>(figure.winding - 1));
+}
+
+std::size_t FirstTablesFigureCount() {
+  std::size_t count = 0;
+  while (kFigures[count].name != "fits") ++count;
+  return count + 1;
+}
+
 const Figure* FindFigure(std::string_view name) {
-  for (const Figure& figure : kFigures) {
+  for (const Figure& figure : AllFigures().figures) {
     if (figure.name == name) return &figure;
   }
   return nullptr;
@@ -390,16 +539,22 @@ FigureValue ReadFigure(const Figure& figure, const FigureSource& s) {
       given = s.design != nullptr;
       break;
     case FigureOf::kVoltage:
-      given = s.voltages.has_value();
+      given = s.voltages != nullptr &&
+              (figure.winding < 2 ||
+               static_cast<std::size_t>(figure.winding - 1) <= s.voltages->secondaries.size());
       break;
     case FigureOf::kWindings:
-      given = s.windings != nullptr;
+      given = s.windings != nullptr &&
+              (figure.winding < 2 ||
+               static_cast<std::size_t>(figure.winding - 1) <= s.windings->secondaries.size());
       break;
     case FigureOf::kCore:
       given = s.core != nullptr;
       break;
   }
-  return given ? figure.read(s) : FigureValue{};
+  if (!given) return {};
+  if (figure.readWinding) return figure.readWinding(s, static_cast<std::size_t>(figure.winding - 1));
+  return figure.read(s);
 }
 
 double FigureNumber(const FigureValue& v) {

@@ -4,6 +4,7 @@
 // lines of the winding report are all made from it, so a figure added here is added everywhere.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
@@ -33,7 +34,7 @@ struct FigureSource {
   const DesignQuantities* q = nullptr;
   const Design* design = nullptr;  // a finished design: its evaluations and summary
   const Windings* windings = nullptr;
-  std::optional<std::array<double, 2>> voltages;  // U1 and U2 where given
+  const WindingList* voltages = nullptr;  // the windings asked, where given
   const CoreRow* core = nullptr;                  // a design on a catalogue core
 };
 
@@ -74,16 +75,24 @@ struct Figure {
   int reportLine = 0;
   // A standard wire of the windings, which the tables write as text ("3x1.25"); its value is the
   // strand's diameter, which a requirement bounds.
-  Wire Windings::*wire = nullptr;
+  bool wire = false;
   // A figure of the no-load and inrush currents, which the material's magnetising curve gives: no
   // value without one.
   bool needsCurve = false;
   FigureValue (*read)(const FigureSource&) = nullptr;  // given the part `of` needs
+  // A figure of one winding: its number (1 the primary, 2 the first secondary, 3 the next ...),
+  // and how it is read of the windings' `index`-th winding (0 the primary), in place of `read`.
+  int winding = 0;
+  FigureValue (*readWinding)(const FigureSource&, std::size_t index) = nullptr;
 };
 
 // The table, in the order of the tables' columns: the figures of the first tables, then those
-// added since (so a column keeps its place).
-std::span<const Figure> Figures();
+// added since (so a column keeps its place), then for `secondaries` above one the figures of
+// windings 3, 4 ... in their order, each winding's after the last's.
+std::span<const Figure> Figures(std::size_t secondaries = 1);
+
+// The standard wire of a figure that is one (Figure::wire).
+const Wire& FigureWire(const Figure& figure, const Windings& windings);
 
 // How many figures the first tables had (up to fits); a table places its own later columns after
 // them and before the figures added since, the catalogue core's first.

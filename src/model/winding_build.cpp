@@ -81,21 +81,22 @@ Real OverallDiameter(Real d, Real grade) {
   return d + (overall[k] - kWireDiameters[k]);
 }
 
-WindingBuild ShellWindingBuild(Real height, Real width, const WindingToBuild& primary,
-                               const WindingToBuild& secondary, const BuildSettings& s) {
+WindingBuild ShellWindingBuild(Real height, Real width, std::span<const WindingToBuild> windings,
+                               const BuildSettings& s) {
   const Real usable = height - 2 * s.former_wall - 2 * s.end_margin;
-  const Layers l1 = StraightLayers(usable, primary, s);
-  const Layers l2 = StraightLayers(usable, secondary, s);
   WindingBuild b;
-  b.d1_overall = l1.d_overall;
-  b.d2_overall = l2.d_overall;
-  b.turns_per_layer1 = l1.turns_per_layer;
-  b.turns_per_layer2 = l2.turns_per_layer;
-  b.layers1 = l1.layers;
-  b.layers2 = l2.layers;
-  b.build = s.former_wall + l1.build + s.winding_insulation + l2.build + s.outer_wrap;
+  b.build = s.former_wall;
+  bool layersHold = true;
+  for (std::size_t k = 0; k < windings.size(); ++k) {
+    const Layers l = StraightLayers(usable, windings[k], s);
+    b.windings.push_back({l.d_overall, l.turns_per_layer, l.layers});
+    if (k > 0) b.build = b.build + s.winding_insulation;
+    b.build = b.build + l.build;
+    layersHold = layersHold && l.turns_per_layer >= 1;
+  }
+  b.build = b.build + s.outer_wrap;
   b.window_build = width;
-  b.fits = l1.turns_per_layer >= 1 && l2.turns_per_layer >= 1 && !(b.build > b.window_build);
+  b.fits = layersHold && !(b.build > b.window_build);
   return b;
 }
 
@@ -104,23 +105,19 @@ Real LeastHole(Real innerDiameter, const BuildSettings& s) {
   return share < s.hole_min ? s.hole_min : share;
 }
 
-WindingBuild ToroidWindingBuild(Real innerDiameter, const WindingToBuild& primary,
-                                const WindingToBuild& secondary, const BuildSettings& s) {
+WindingBuild ToroidWindingBuild(Real innerDiameter, std::span<const WindingToBuild> windings,
+                                const BuildSettings& s) {
   const Real r0 = innerDiameter / 2;
   Real r = r0 - s.former_wall;
   Real leftOver = 0;
-  const Layers l1 = RingLayers(r, primary, s, leftOver);
-  r -= s.winding_insulation;
-  const Layers l2 = RingLayers(r, secondary, s, leftOver);
-  r -= s.outer_wrap;
   WindingBuild b;
   b.toroid = true;
-  b.d1_overall = l1.d_overall;
-  b.d2_overall = l2.d_overall;
-  b.turns_per_layer1 = l1.turns_per_layer;
-  b.turns_per_layer2 = l2.turns_per_layer;
-  b.layers1 = l1.layers;
-  b.layers2 = l2.layers;
+  for (std::size_t k = 0; k < windings.size(); ++k) {
+    if (k > 0) r -= s.winding_insulation;
+    const Layers l = RingLayers(r, windings[k], s, leftOver);
+    b.windings.push_back({l.d_overall, l.turns_per_layer, l.layers});
+  }
+  r -= s.outer_wrap;
   b.build = r0 - r;
   if (leftOver > 0) b.build += Sqrt(leftOver / std::numbers::pi);
   b.hole_left = leftOver > 0 || r < 0 ? Real{0} : 2 * r;

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <array>
+#include <span>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -77,11 +79,18 @@ struct WindingToBuild {
   Wire wire;
 };
 
-// How the windings are built. Sizes in mm.
+// How one winding's turns lie. Sizes in mm.
+struct LayeredWinding {
+  Real d_overall;        // overall diameter of one strand
+  Real turns_per_layer;  // turns (strand groups) of the first, fullest layer
+  Real layers;
+
+  friend bool operator==(const LayeredWinding&, const LayeredWinding&) = default;
+};
+
+// How the windings are built, the primary's first. Sizes in mm.
 struct WindingBuild {
-  Real d1_overall, d2_overall;              // overall diameter of one strand
-  Real turns_per_layer1, turns_per_layer2;  // turns (strand groups) of the first, fullest layer
-  Real layers1, layers2;                    // layers of each winding
+  std::vector<LayeredWinding> windings;
   // Shell-type: the width the windings take in the window, former wall and insulations included.
   // Toroid: the radial build inside the ring, from the core's inner surface inward.
   Real build;
@@ -95,21 +104,21 @@ struct WindingBuild {
   friend bool operator==(const WindingBuild&, const WindingBuild&) = default;
 };
 
-// Shell-type: the two windings on a former in a window of `height` by `width` (mm), the primary
-// next to the former. Each layer takes floor(usable height / (strands x overall diameter)) turns,
+// Shell-type: the windings on a former in a window of `height` by `width` (mm), one over the
+// other in their order, the first (the primary) next to the former. Each layer takes floor(usable height / (strands x overall diameter)) turns,
 // the usable height being the window height less the former's two cheeks (former_wall each) and
 // the two end margins; a winding takes ceil(N / turns per layer) layers and builds layers x
 // overall diameter + (layers - 1) x layer_insulation. The window holds former_wall + build1 +
-// winding_insulation + build2 + outer_wrap. A strand group taller than the usable height gives
+// winding_insulation + build2 (+ winding_insulation + build3 ...) + outer_wrap. A strand group taller than the usable height gives
 // 0 turns per layer; its winding is then counted one turn a layer, and it does not fit.
-WindingBuild ShellWindingBuild(Real height, Real width, const WindingToBuild& primary,
-                               const WindingToBuild& secondary, const BuildSettings& settings);
+WindingBuild ShellWindingBuild(Real height, Real width, std::span<const WindingToBuild> windings,
+                               const BuildSettings& settings);
 
-// Toroid: the two windings through the hole of a ring of inner diameter `innerDiameter` (mm),
-// the primary first, on the core's cover (former_wall). The layers go inward; each takes as many
+// Toroid: the windings through the hole of a ring of inner diameter `innerDiameter` (mm), in
+// their order, the primary first, on the core's cover (former_wall). The layers go inward; each takes as many
 // strand groups as the circumference through its wires' centres holds, floor(2 pi (r - d/2) /
 // (strands x d)) at the radius r of its outer side, and the next one starts d +
-// layer_insulation further in; between the windings winding_insulation, over the last one
+// layer_insulation further in; between two windings winding_insulation, over the last one
 // outer_wrap. It fits when the hole left is at least the least hole, LeastHole. Where the
 // hole closes before the turns are placed, the turns left over count as a disc of their section
 // in the build, and the hole left is 0.
@@ -117,7 +126,7 @@ WindingBuild ShellWindingBuild(Real height, Real width, const WindingToBuild& pr
 // hole_share of it, and at least hole_min.
 Real LeastHole(Real innerDiameter, const BuildSettings& settings);
 
-WindingBuild ToroidWindingBuild(Real innerDiameter, const WindingToBuild& primary,
-                                const WindingToBuild& secondary, const BuildSettings& settings);
+WindingBuild ToroidWindingBuild(Real innerDiameter, std::span<const WindingToBuild> windings,
+                                const BuildSettings& settings);
 
 }  // namespace trafo

@@ -19,6 +19,7 @@
 #include <numbers>
 
 #include "model/laws.h"
+#include "model/rectifier.h"
 #include "model/shell_model.h"
 #include "model/toroid_model.h"
 
@@ -112,34 +113,33 @@ Real ModelOverheat(const Problem& problem, const DesignQuantities& q, Real pk) {
   return ToroidOverheat(problem.params, q.pc, pk, q.St);
 }
 
-// The primary at full load, N2 turns on the secondary: the primary's current and the voltage of
-// its turns (both as phasors against U1), and the secondary's voltage at the rated current.
+// The primary at full load: its current and the voltage of its turns (both as phasors against
+// U1).
 struct LoadState {
   Phasor I1, E;
   Real Emag;  // |E|
-  Real U2_load;
 };
 
-// The load is resistive: the secondary's current I2 is in phase with the turns' voltage E, and so
-// are its share of the primary current I2*N2/N1 and the core-loss current pc/|E|, together a; the
-// magnetising current m = I_mu lags it by a quarter period. U1 is E plus the primary's drop
-// R1*I1, so in E's frame U1 = |E| + R1*a - j*R1*m, whose magnitude gives
-// |E| + R1*(I2*N2/N1 + pc/|E|) = K = sqrt(U1^2 - (R1*m)^2), a quadratic in |E| whose greater
-// root is the working one. Then U1 times the in-phase part of I1 is
-// U2_load*I2 + pc + I1^2*R1 + I2^2*R2. A primary whose drop leaves no root stops with 207.
-LoadState FullLoad(Real U1, Real N1, Real N2, Real I2, Real R1, Real R2, Real pc, Real I_mu) {
+// The secondaries' currents are in phase with the turns' voltage E (an ac load is resistive; a
+// rectifier's pulses are counted by their rms), and so are their share A of the primary current
+// (their ampere-turns over N1) and the core-loss current pc/|E|, together a; the magnetising
+// current m = I_mu lags it by a quarter period. U1 is E plus the primary's drop R1*I1, so in E's
+// frame U1 = |E| + R1*a - j*R1*m, whose magnitude gives |E| + R1*(A + pc/|E|) = K =
+// sqrt(U1^2 - (R1*m)^2), a quadratic in |E| whose greater root is the working one. With one ac
+// secondary U1 times the in-phase part of I1 is then U2_load*I2 + pc + I1^2*R1 + I2^2*R2. A
+// primary whose drop leaves no root stops with 207.
+LoadState FullLoad(Real U1, Real A, Real R1, Real pc, Real I_mu) {
   // Without a magnetising current K is U1 itself.
   const Real K = I_mu == 0 ? U1 : Sqrt(U1 * U1 - R1 * I_mu * (R1 * I_mu));
-  const Real half = (K - R1 * (I2 * N2 / N1)) / 2;
+  const Real half = (K - R1 * A) / 2;
   const Real E = half + Sqrt(half * half - R1 * pc);
-  const Real a = I2 * N2 / N1 + pc / E;
+  const Real a = A + pc / E;
   // The unit phasor of E in U1's frame is the conjugate of U1's in E's frame, over U1.
   const Real c = (E + R1 * a) / U1, d = R1 * I_mu / U1;
   LoadState s;
   s.E = {E * c, E * d};
   s.Emag = E;
   s.I1 = {a * c + I_mu * d, a * d - I_mu * c};
-  s.U2_load = E * N2 / N1 - I2 * R2;
   return s;
 }
 
@@ -173,41 +173,148 @@ Real AirCoreInductance(const Problem& problem, DesignVector v, const DesignQuant
 
 }  // namespace
 
-Windings DesignWindings(const Problem& problem, DesignVector v, const DesignQuantities& q, Real U1,
-                        Real U2, const WindingOptions& options) {
+bool ReachesU2(const Windings& w) {
+  for (const Secondary& k : w.secondaries) {
+    if (k.U_load < k.asked.U * (1 - 1e-12)) return false;
+  }
+  return true;
+}
+
+namespace {
+
+// A secondary's ideal rating: the rms voltage of its turns, the rms current they carry and the
+// share of their ampere-turns that the primary carries (1 but for a centre tap's rectifier,
+// whose halves conduct in turn).
+struct Rating {
+  Real U_turns, I, primaryShare;
+};
+
+// The resistive drop a rectified secondary is rated with before its windings are known: its
+// series resistance is taken as 5 % of the load's Udc/Idc, a small transformer's usual share.
+constexpr double kNominalDrop = 0.05;
+
+// The rectifier of a rectified secondary, all but its EMF: one conducting path, of a half of a
+// centre-tapped winding, with series resistance Rs.
+RectifierCircuit RectifierOf(const SecondaryWinding& s, Real F, Real Rs,
+                             const WindingOptions& options) {
+  const Real diodes = s.load == WindingLoad::kBridge ? 2 : 1;
+  const Real Udc = s.U, Idc = s.I;
+  const Real C = options.capacitor > 0 ? options.capacitor * 1e-6
+                                       : Idc / (2 * F * (options.ripple_share * Udc));
+  return {0, Rs, diodes * options.diode_drop, C, Idc, F};
+}
+
+// A half of a centre tap carries the pulses of every other half period: the rms of the pulses
+// over sqrt(2), and the primary carries the halves' turns alternately, half the winding's.
+constexpr double kHalfShare = 0.70710678118654752440;
+
+Rating RatingOf(const SecondaryWinding& s, Real Pg, Real F, const WindingOptions& options) {
+  if (s.I == 0) return {s.U, Pg / s.U, 1};
+  const Real halves = s.centreTapped || s.load == WindingLoad::kCentreTap ? 2 : 1;
+  if (!s.Rectified()) return {halves * s.U, s.I, 1};
+  RectifierCircuit c = RectifierOf(s, F, kNominalDrop * (Real{s.U} / s.I), options);
+  c.E = EmfForDc(c, s.U);
+  const RectifierState state = SolveRectifier(c);
+  if (s.load == WindingLoad::kBridge) return {c.E, state.I_rms, 1};
+  return {halves * c.E, state.I_rms * kHalfShare, kHalfShare};
+}
+
+std::vector<Rating> RatingsOf(const Problem& problem, const WindingList& list,
+                              const WindingOptions& options) {
+  if (list.secondaries.empty() || static_cast<int>(list.secondaries.size()) > kMostSecondaries) {
+    RaiseStop(kStopInvalidOperation);
+  }
+  std::vector<Rating> ratings;
+  for (const SecondaryWinding& s : list.secondaries) {
+    ratings.push_back(RatingOf(s, problem.params.Pg, problem.params.F, options));
+  }
+  return ratings;
+}
+
+// The primary's V*A of ideal windings: the power Pg where the one secondary carries it, the
+// secondaries' ampere-turns at the volts per turn otherwise.
+Real PrimaryVA(const Problem& problem, const WindingList& list, std::span<const Rating> ratings) {
+  if (list.secondaries.size() == 1 && list.secondaries[0].I == 0) return problem.params.Pg;
+  Real S = 0;
+  for (const Rating& r : ratings) S = S + r.U_turns * r.I * r.primaryShare;
+  return S;
+}
+
+}  // namespace
+
+std::vector<Real> RatedCurrents(const Problem& problem, const WindingList& list,
+                                const WindingOptions& options) {
+  const std::vector<Rating> ratings = RatingsOf(problem, list, options);
+  std::vector<Real> currents{PrimaryVA(problem, list, ratings) / list.U1};
+  for (const Rating& r : ratings) currents.push_back(r.I);
+  return currents;
+}
+
+Real OverallPower(const Problem& problem, const WindingList& list,
+                  const WindingOptions& options) {
+  const std::vector<Rating> ratings = RatingsOf(problem, list, options);
+  Real S2 = 0;
+  for (const Rating& r : ratings) S2 = S2 + r.U_turns * r.I;
+  return (PrimaryVA(problem, list, ratings) + S2) / 2;
+}
+
+Windings DesignWindings(const Problem& problem, DesignVector v, const DesignQuantities& q,
+                        const WindingList& list, const WindingOptions& options) {
   const ParameterSet& p = problem.params;
   const bool shell = problem.type == TransformerType::kShell;
   const Real j = v.j();
   const Real pi = std::numbers::pi;
+  const Real U1 = list.U1;
+  const std::vector<Rating> ratings = RatingsOf(problem, list, options);
+  const std::size_t n = ratings.size();
   Windings w;
   w.U1 = U1;
-  w.U2 = U2;
+  w.secondaries.resize(n);
 
   w.e = 4 * p.Kf * p.F * v.b() * p.Kc * q.s;
-  w.I1_rated = p.Pg / U1;
-  w.I2 = p.Pg / U2;
+  w.I1_rated = PrimaryVA(problem, list, ratings) / U1;
   w.q1 = w.I1_rated / j;
-  w.q2 = w.I2 / (1.05 * p.R * j);
   w.d1_bare = Sqrt(4 * w.q1 / pi);
-  w.d2_bare = Sqrt(4 * w.q2 / pi);
   const WindingSpace space = SpaceOf(problem, q);
   w.l1 = space.l1;
-  w.l2 = space.l2;
   const Real N1computed = U1 / w.e;
-  const Real N2computed = U2 / w.e;
   const Real rhoModel = kCopperResistivity;
-  w.pk_computed = w.I1_rated * w.I1_rated * Resistance(rhoModel, N1computed, w.l1, w.q1) +
-                  w.I2 * w.I2 * Resistance(rhoModel, N2computed, w.l2, w.q2);
-  w.gk_computed = CopperMass(p, N1computed, w.l1, w.q1) + CopperMass(p, N2computed, w.l2, w.q2);
+  w.pk_computed = w.I1_rated * w.I1_rated * Resistance(rhoModel, N1computed, w.l1, w.q1);
+  w.gk_computed = CopperMass(p, N1computed, w.l1, w.q1);
+  Real copper = N1computed * w.q1;
+  for (std::size_t k = 0; k < n; ++k) {
+    Secondary& s = w.secondaries[k];
+    s.asked = list.secondaries[k];
+    s.U_turns = ratings[k].U_turns;
+    s.I = ratings[k].I;
+    s.q = s.I / (1.05 * p.R * j);
+    s.d_bare = Sqrt(4 * s.q / pi);
+    // The secondaries lie together in the model's space of the secondary, over its mean turn.
+    s.l = space.l2;
+    const Real Ncomputed = s.U_turns / w.e;
+    w.pk_computed = w.pk_computed + s.I * s.I * Resistance(rhoModel, Ncomputed, s.l, s.q);
+    w.gk_computed = w.gk_computed + CopperMass(p, Ncomputed, s.l, s.q);
+    s.share = Ncomputed * s.q;
+    copper = copper + s.share;
+    // The first guess of the whole turns: those of the computed voltage.
+    s.N = Ncomputed;
+  }
+  w.share1 = N1computed * w.q1 / copper;
+  for (Secondary& s : w.secondaries) s.share = s.share / copper;
 
   // The primary is rounded up, so that the induction stays at or below the design's b.
   w.N1 = WindingCount(WholeAtLeast(N1computed));
   w.wire1 = ChooseWire(w.q1, p.F);
-  w.wire2 = ChooseWire(w.q2, p.F);
   WindingCount(w.wire1.strands);
-  WindingCount(w.wire2.strands);
   const Real a1 = WireSection(w.wire1);
-  const Real a2 = WireSection(w.wire2);
+  std::vector<Real> a(n);
+  for (std::size_t k = 0; k < n; ++k) {
+    Secondary& s = w.secondaries[k];
+    s.wire = ChooseWire(s.q, p.F);
+    WindingCount(s.wire.strands);
+    a[k] = WireSection(s.wire);
+    s.N = WindingCount(WholeAtLeast(s.N));
+  }
 
   // At no load: the induction of U1 over N1 whole turns, and the currents it takes.
   const Real bBuilt = v.b() * N1computed / w.N1;
@@ -226,44 +333,151 @@ Windings DesignWindings(const Problem& problem, DesignVector v, const DesignQuan
   w.I0 = Sqrt(w.I_fe * w.I_fe + w.I_mu * w.I_mu);
   w.S0 = U1 * w.I0;
 
+  // The secondaries' ampere-turns over N1, in phase with E.
+  const auto referred = [&] {
+    Real A = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+      const Secondary& s = w.secondaries[k];
+      A = A + s.I * ratings[k].primaryShare * s.N / w.N1;
+    }
+    return A;
+  };
+  // The voltage asked of a secondary, of all its turns.
+  const auto turnsVoltage = [&](std::size_t k) {
+    const SecondaryWinding& asked = list.secondaries[k];
+    return asked.centreTapped ? 2 * asked.U : Real{asked.U};
+  };
+  // Each ac secondary's rms voltage at full load, of all its turns (a rectified one's EMF).
+  std::vector<Real> loadVoltage(n), perTurn(n);
+  std::vector<RectifierState> rectified(n);
+  const auto loadVoltages = [&](const LoadState& state, std::vector<Real>& out) {
+    for (std::size_t k = 0; k < n; ++k) {
+      const Secondary& s = w.secondaries[k];
+      if (s.asked.Rectified()) continue;
+      out[k] = state.Emag * s.N / w.N1 - s.I * (s.N * perTurn[k]);
+    }
+  };
+  // A rectified secondary of N turns at the primary's state: its rectifier fed by the EMF of one
+  // conducting path behind the resistance of the windings referred to it. The primary's EMF is
+  // taken without this secondary's own share of its drop, which the referred resistance carries.
+  const Real Fr = p.F;
+  const auto rectifierAt = [&](std::size_t k, const LoadState& state, Real N) {
+    const Secondary& s = w.secondaries[k];
+    const bool tapped = s.asked.load == WindingLoad::kCentreTap;
+    const Real pathTurns = tapped ? N / 2 : N;
+    const Real ratio = pathTurns / w.N1;
+    const Real own = w.R1 * (s.I * ratings[k].primaryShare * N / w.N1);
+    const Real Rs = pathTurns * perTurn[k] + w.R1 * ratio * ratio;
+    RectifierCircuit c = RectifierOf(s.asked, Fr, Rs, options);
+    c.E = (state.Emag + own) * ratio;
+    return SolveRectifier(c);
+  };
+  // The least whole turns whose DC output at the rated current is still the DC voltage asked.
+  const auto rectifiedTurns = [&](std::size_t k, const LoadState& state) {
+    const Secondary& s = w.secondaries[k];
+    const Real U = s.asked.U;
+    Real N = s.N;
+    RectifierState at = rectifierAt(k, state, N);
+    if (at.Udc < U) {
+      // The EMF grows with the turns: a first step by proportion, then turn by turn.
+      const RectifierCircuit c = RectifierOf(s.asked, Fr, 1, options);
+      const Real reach = at.Udc > 0 ? at.Udc + c.Vd : c.Vd;
+      N = WindingCount(WholeAtLeast(N * ((U + c.Vd) / reach)));
+      at = rectifierAt(k, state, N);
+      for (int step = 0; at.Udc < U && step < kMostPasses; ++step) {
+        const RectifierState more = rectifierAt(k, state, N + 1);
+        if (!(more.Udc > at.Udc)) break;  // more turns give no more: the turns so far
+        N = WindingCount(N + 1);
+        at = more;
+      }
+    }
+    for (int step = 0; N > 1 && step < kMostPasses; ++step) {
+      const RectifierState fewer = rectifierAt(k, state, N - 1);
+      if (fewer.Udc < U) break;
+      N = N - 1;
+      at = fewer;
+    }
+    rectified[k] = at;
+    return N;
+  };
+  // A rectified secondary's rms current at its state.
+  const auto rectifiedCurrent = [&](std::size_t k) {
+    const bool tapped = w.secondaries[k].asked.load == WindingLoad::kCentreTap;
+    return tapped ? rectified[k].I_rms * kHalfShare : rectified[k].I_rms;
+  };
+
   // The windings run at the ambient plus their overheat, which their loss sets: from the
   // model's overheat, each pass takes the resistances at the last pass's t_built. Within each,
-  // N2 is the least whole number of turns whose voltage at full load is still U2, the primary's
-  // current following the secondary's turns.
+  // a secondary's turns are the least whole number whose voltage at full load is still its own,
+  // the primary's current following the secondaries' turns.
   Real T = options.ambient + q.t;
   if (T > kHottestWinding) T = kHottestWinding;
   double lastT = 0, lastMiss = 0;  // the pass before: its temperature and hot - T
-  Real R2perTurn = 0;
   LoadState load;
-  Real builtN2 = 0;
-  w.N2 = WindingCount(WholeAtLeast(N2computed));
+  std::vector<Real> builtN(n, Real{0});
+  std::vector<Real> more(n), moreVoltage(n);
   for (int pass = 0; pass < kMostPasses; ++pass) {
     const Real rho = Resistivity(options.conductor, T);
     w.R1 = Resistance(rho, w.N1, w.l1, a1);
-    R2perTurn = Resistance(rho, 1, w.l2, a2);
-    load = FullLoad(U1, w.N1, w.N2, w.I2, w.R1, w.N2 * R2perTurn, q.pc, w.I_mu);
+    for (std::size_t k = 0; k < n; ++k) perTurn[k] = Resistance(rho, 1, w.secondaries[k].l, a[k]);
+    load = FullLoad(U1, referred(), w.R1, q.pc, w.I_mu);
+    loadVoltages(load, loadVoltage);
     for (int turns = 0; turns < kMostPasses; ++turns) {
-      const Real perSecondaryTurn = load.Emag / w.N1 - w.I2 * R2perTurn;
-      if (!(perSecondaryTurn > 0)) RaiseStop(kStopInvalidOperation);
-      const Real N2 = WindingCount(WholeAtLeast(U2 / perSecondaryTurn));
-      if (N2 == w.N2) break;
-      const LoadState more = FullLoad(U1, w.N1, N2, w.I2, w.R1, N2 * R2perTurn, q.pc, w.I_mu);
-      // Where more turns give less voltage (the primary's drop grows faster than the turns), U2
-      // cannot be reached: the turns so far give the most.
-      if (N2 > w.N2 && !(more.U2_load > load.U2_load)) break;
-      w.N2 = N2;
-      load = more;
+      bool changed = false;
+      for (std::size_t k = 0; k < n; ++k) {
+        Secondary& s = w.secondaries[k];
+        if (s.asked.Rectified()) {
+          more[k] = rectifiedTurns(k, load);
+          const Real I = rectifiedCurrent(k);
+          changed = changed || !(more[k] == s.N) || Abs(I - s.I) > 1e-12 * s.I;
+          s.I = I;
+          continue;
+        }
+        const Real perSecondaryTurn = load.Emag / w.N1 - s.I * perTurn[k];
+        if (!(perSecondaryTurn > 0)) RaiseStop(kStopInvalidOperation);
+        more[k] = WindingCount(WholeAtLeast(turnsVoltage(k) / perSecondaryTurn));
+        changed = changed || !(more[k] == s.N);
+      }
+      if (!changed) break;
+      std::vector<Real> was(n);
+      for (std::size_t k = 0; k < n; ++k) {
+        was[k] = w.secondaries[k].N;
+        w.secondaries[k].N = more[k];
+      }
+      const LoadState next = FullLoad(U1, referred(), w.R1, q.pc, w.I_mu);
+      loadVoltages(next, moreVoltage);
+      // Where more turns give less voltage (the primary's drop grows faster than the turns), a
+      // secondary cannot be reached: the turns so far give the most.
+      bool worse = false;
+      for (std::size_t k = 0; k < n; ++k) {
+        if (w.secondaries[k].asked.Rectified()) continue;
+        worse = worse || (more[k] > was[k] && !(moreVoltage[k] > loadVoltage[k]));
+      }
+      if (worse) {
+        for (std::size_t k = 0; k < n; ++k) w.secondaries[k].N = was[k];
+        break;
+      }
+      load = next;
+      loadVoltage = moreVoltage;
     }
-    w.R2 = w.N2 * R2perTurn;
     w.I1 = Magnitude(load.I1);
     w.I1_in_phase = load.I1.re;
-    w.pk_built = w.I1 * w.I1 * w.R1 + w.I2 * w.I2 * w.R2;
-    if (!(w.N2 == builtN2)) {  // the build follows the turns alone
-      builtN2 = w.N2;
-      const WindingToBuild primary{w.N1, w.wire1}, secondary{w.N2, w.wire2};
-      w.wound = shell ? ShellWindingBuild(v.z() * q.am * 1000, q.cok * 1000, primary, secondary,
-                                          options.build)
-                      : ToroidWindingBuild(q.cok * 1000, primary, secondary, options.build);
+    w.pk_built = w.I1 * w.I1 * w.R1;
+    bool rebuild = false;
+    for (std::size_t k = 0; k < n; ++k) {
+      Secondary& s = w.secondaries[k];
+      s.R = s.N * perTurn[k];
+      w.pk_built = w.pk_built + s.I * s.I * s.R;
+      rebuild = rebuild || !(s.N == builtN[k]);
+    }
+    if (rebuild) {  // the build follows the turns alone
+      std::vector<WindingToBuild> wound{{w.N1, w.wire1}};
+      for (std::size_t k = 0; k < n; ++k) {
+        builtN[k] = w.secondaries[k].N;
+        wound.push_back({w.secondaries[k].N, w.secondaries[k].wire});
+      }
+      w.wound = shell ? ShellWindingBuild(v.z() * q.am * 1000, q.cok * 1000, wound, options.build)
+                      : ToroidWindingBuild(q.cok * 1000, wound, options.build);
       w.surface_built = SurfaceBuilt(problem, v, q, w.wound);
     }
     w.t_built = options.thermal == ThermalLaw::kSurface
@@ -274,7 +488,7 @@ Windings DesignWindings(const Problem& problem, DesignVector v, const DesignQuan
     const double miss = (hot - T).value;
     if (std::fabs(miss) <= 1e-12 * (1 + std::fabs(hot.value))) break;
     // The secant through this pass and the last finds the temperature in a few passes; where it
-    // leaves the windings' range (a step of N2 between them), the plain step to `hot`.
+    // leaves the windings' range (a step of turns between them), the plain step to `hot`.
     double next = hot.value;
     if (pass > 0 && miss != lastMiss) {
       const double secant = T.value - miss * (T.value - lastT) / (miss - lastMiss);
@@ -284,19 +498,54 @@ Windings DesignWindings(const Problem& problem, DesignVector v, const DesignQuan
     lastMiss = miss;
     T = next;
   }
-  w.U2_load = load.U2_load;
-  w.gk_built = CopperMass(p, w.N1, w.l1, a1) + CopperMass(p, w.N2, w.l2, a2);
-  w.fill_built = (w.N1 * a1 + w.N2 * a2) * 1e-6 / space.window;
-  w.J1 = w.I1 / a1;
-  w.J2 = w.I2 / a2;
-  w.kpd_built = OutputEfficiency(w.U2_load * w.I2, q.pc, w.pk_built);
-  w.I0_share = w.I0 / w.I1;
 
   // Off load the primary carries I0 alone: its drop, I_fe in phase with U1 and I_mu behind it.
   const Phasor E0{U1 - w.R1 * w.I_fe, w.R1 * w.I_mu};
-  w.U2_open = Magnitude(E0) * w.N2 / w.N1;
-  w.U2_open_rise = w.U2_open / U2 - 1;
-  w.regulation = (w.U2_open - w.U2_load) / w.U2_load;
+  const Real E0mag = Magnitude(E0);
+  w.gk_built = CopperMass(p, w.N1, w.l1, a1);
+  Real wire = w.N1 * a1;
+  Real output = 0;
+  w.U2_met = true;
+  for (std::size_t k = 0; k < n; ++k) {
+    Secondary& s = w.secondaries[k];
+    const Real halves = s.asked.centreTapped ? 2 : 1;
+    w.gk_built = w.gk_built + CopperMass(p, s.N, s.l, a[k]);
+    wire = wire + s.N * a[k];
+    s.J = s.I / a[k];
+    if (s.asked.Rectified()) {
+      // Its V*A as the EMF of its turns times their rms current; its output what the rectifier
+      // takes, the load and the diodes.
+      const RectifierState& r = rectified[k];
+      const bool tapped = s.asked.load == WindingLoad::kCentreTap;
+      const RectifierCircuit c = RectifierOf(s.asked, p.F, 1, options);
+      const Real pathTurns = tapped ? s.N / 2 : s.N;
+      s.U_load = r.Udc;
+      s.VA = (load.Emag * s.N / w.N1) * s.I;
+      output = output + (r.Udc + c.Vd) * c.Idc;
+      s.U_open = Sqrt(Real{2}) * (E0mag * pathTurns / w.N1) - c.Vd;
+      s.form_factor = r.I_rms / c.Idc;
+      s.I_peak = r.I_peak;
+      s.ripple = r.ripple;
+      s.conduction_angle = r.conduction_angle;
+      s.capacitor = c.C * 1e6;
+      s.U_rms = load.Emag * pathTurns / w.N1;
+    } else {
+      s.U_load = s.asked.centreTapped ? loadVoltage[k] / halves : loadVoltage[k];
+      s.VA = loadVoltage[k] * s.I;
+      output = output + s.VA;
+      s.U_open = E0mag * s.N / w.N1;
+      if (s.asked.centreTapped) s.U_open = s.U_open / halves;
+    }
+    s.U_open_rise = s.U_open / s.asked.U - 1;
+    s.regulation = (s.U_open - s.U_load) / s.U_load;
+    s.U_met = !(Abs(s.U_load - s.asked.U) > kSecondaryTolerance * s.asked.U);
+    w.U2_met = w.U2_met && s.U_met;
+    if (k == 0 || s.regulation > w.regulation_worst) w.regulation_worst = s.regulation;
+  }
+  w.fill_built = wire * 1e-6 / space.window;
+  w.J1 = w.I1 / a1;
+  w.kpd_built = OutputEfficiency(output, q.pc, w.pk_built);
+  w.I0_share = w.I0 / w.I1;
 
   if (w.magnetised) {
     const Real R1cold = Resistance(Resistivity(options.conductor, options.ambient), w.N1, w.l1, a1);
@@ -311,7 +560,6 @@ Windings DesignWindings(const Problem& problem, DesignVector v, const DesignQuan
   }
 
   w.t_built_met = !(w.t_built > p.t_max);
-  w.U2_met = !(Abs(w.U2_load - U2) > kSecondaryTolerance * U2);
   w.fits = w.wound.fits;
   return w;
 }

@@ -2,8 +2,11 @@
 // transformer as built from whole turns and standard wire.
 #pragma once
 
+#include <vector>
+
 #include "model/magnetising.h"
 #include "model/records.h"
+#include "model/winding_list.h"
 #include "model/winding_build.h"
 #include "model/wire_series.h"
 
@@ -39,43 +42,84 @@ struct WindingOptions {
   Real supply_tolerance = 0.1;  // the mains' upper tolerance, a share of U1
   Real joint_gap = kInterleavedJointGap;  // mm, a shell-type core's (a toroid has none)
   MagnetisingCurve curve;                 // of the core's material; empty where none is known
+  // The rectifiers of rectified secondaries: the forward voltage of one silicon diode at its
+  // rated current (V), the smoothing capacitor (uF; 0: one of a capacitance that holds the ripple
+  // to ripple_share of the DC voltage, peak to peak, by the full-wave estimate I/(2 f C)).
+  Real diode_drop = 0.9;
+  Real capacitor = 0;
+  Real ripple_share = 0.1;
 
   friend bool operator==(const WindingOptions&, const WindingOptions&) = default;
 };
 
-// Every figure of the windings of one design at the primary and secondary voltages U1 and U2.
+// One secondary as designed and built. Sizes in mm for wires and m for turns, currents in A,
+// resistances in ohm. A centre-tapped winding is one winding of both halves' turns, carrying a
+// half's current; its voltages are a half's.
+struct Secondary {
+  SecondaryWinding asked;
+
+  // As the model's sizes imply them, before rounding.
+  Real U_turns;  // rms voltage of all its turns at the design's volts per turn: sets the turns
+  Real I;        // rms current of its turns (a half's of a centre tap) at full load
+  Real q;        // copper section at 1.05*R*j
+  Real d_bare;   // bare diameter of that section
+  Real l;        // mean turn length, m
+  Real share;    // its share of the windings' copper (turns x current over current density)
+
+  // As built.
+  Real N;        // whole turns (both halves of a centre tap)
+  Wire wire;     // standard wire
+  Real J;        // current density in that wire, A/mm2
+  Real R;        // resistance at the ambient plus t_built (both halves)
+  Real U_load;   // at full load: rms (a half's), or the DC output of a rectifier
+  Real U_open;   // at no load: rms, or the DC the capacitor charges to (the peak less the diodes)
+  Real U_open_rise;  // U_open over the voltage asked, less 1
+  Real regulation;   // fall from no load to full load, over full load
+  Real VA;           // rms volt-amperes of its turns at full load: what heats and sizes it
+  // A rectified secondary's rectifier at full load (none of an ac one): the rms current over the
+  // DC current, the peak of the current, the capacitor's ripple (V, peak to peak), the degrees of
+  // each half period the diodes conduct, and the capacitor (uF).
+  Real form_factor, I_peak, ripple, conduction_angle, capacitor;
+  // A rectified secondary's rms EMF at full load (a half's), V: the rms voltage it would be rated
+  // with as an ac winding.
+  Real U_rms;
+  bool U_met = false;  // U_load within kSecondaryTolerance of the voltage asked
+
+  friend bool operator==(const Secondary&, const Secondary&) = default;
+};
+
+// Every figure of the windings of one design at the primary voltage U1 and its secondaries.
 // Sizes in mm for wires and in m for turns, sections in mm2, currents in A, resistances in ohm,
 // losses in W, weights in kg, overheat in degC; efficiency, regulation and fill are fractions.
 // Reals, as the model's quantities they follow from: a zero divisor or a figure out of range
 // stops the design as the model's own do, and every figure prints in the report's number forms.
 struct Windings {
-  Real U1, U2;  // primary and secondary voltage (rms), V
+  Real U1;  // primary voltage (rms), V
+  std::vector<Secondary> secondaries;  // in the order asked, at least one
 
   // As the model's sizes imply them, before rounding.
   Real e;                 // volts per turn at the design's induction b
-  Real I1_rated, I2;      // full-load currents: each winding carries the power Pg
-  Real q1, q2;            // copper sections, the primary's at j, the secondary's at 1.05*R*j
-  Real d1_bare, d2_bare;  // bare diameters of those sections
-  Real l1, l2;            // mean turn lengths, m
-  Real pk_computed;       // copper loss of U1/e and U2/e turns of sections q1, q2
+  Real I1_rated;          // full-load primary current of ideal windings
+  Real q1;                // the primary's copper section at j
+  Real d1_bare;           // its bare diameter
+  Real l1;                // its mean turn length, m
+  Real share1;            // its share of the windings' copper
+  Real pk_computed;       // copper loss of the computed turns of sections q1 and the secondaries'
   Real gk_computed;       // copper mass of those windings
 
   // As built.
-  Real N1, N2;         // whole turns; N2 raised to give U2 at full load
-  Wire wire1, wire2;   // standard wire of each winding
+  Real N1;             // whole turns; each secondary's raised to give its voltage at full load
+  Wire wire1;          // standard wire of the primary
   Real I1;             // primary current at full load: load, core-loss and magnetising currents
   Real I1_in_phase;    // its part in phase with U1, which carries the power drawn
-  Real J1, J2;         // current densities in that wire, A/mm2
-  Real R1, R2;         // resistances at the ambient plus t_built
-  Real U2_load;        // secondary voltage at full load, V (U2 or a little above)
-  Real U2_open;        // secondary voltage at no load, V
-  Real U2_open_rise;   // U2_open over U2, less 1
-  Real regulation;     // fall of the secondary voltage from no load to full load, over full load
-  Real pk_built;       // copper loss I1^2*R1 + I2^2*R2
+  Real J1;             // current density in that wire, A/mm2
+  Real R1;             // resistance at the ambient plus t_built
+  Real regulation_worst;  // the greatest regulation of the secondaries
+  Real pk_built;       // copper loss of all windings
   Real gk_built;       // copper mass
   Real surface_built;  // outer surface of the wound transformer, cm2
   Real t_built;        // overheat with pk_built and the model's pc, by the law of the options
-  Real kpd_built;      // output U2_load*I2 over output plus pc and pk_built
+  Real kpd_built;      // the secondaries' output over output plus pc and pk_built
   // At no load. I_fe and b_high are figures of every design; the rest need the material's
   // magnetising curve (`magnetised`).
   Real I_fe;            // core-loss current pc/U1, A
@@ -91,10 +135,14 @@ struct Windings {
   Real fill_built;           // copper share of the window (toroid: of the hole of the ring)
   WindingBuild wound;        // how the turns go into the window (shell: height z*am, width cok)
   bool t_built_met = false;  // t_built does not exceed t_max
-  // U2_load is within kSecondaryTolerance of U2: false where whole turns cannot come near it (one
-  // turn already gives far more than a secondary of millivolts asks).
+  // Every secondary's U_load is within kSecondaryTolerance of its voltage: false where whole
+  // turns cannot come near it (one turn already gives far more than a secondary of millivolts
+  // asks).
   bool U2_met = false;
   bool fits = false;  // the windings so built go into the window (wound.fits)
+
+  // The first secondary, whose figures keep the names of a two-winding transformer's.
+  const Secondary& second() const { return secondaries.front(); }
 
   friend bool operator==(const Windings&, const Windings&) = default;
 };
@@ -107,20 +155,35 @@ inline constexpr double kMostTurns = 1e7;
 // How far the secondary's voltage at full load may lie from the U2 asked, as a share of U2.
 inline constexpr double kSecondaryTolerance = 0.1;
 
-// Whether the secondary gives at least U2 at full load. Where the primary's drop grows faster than
-// the secondary's turns add (a small transformer wound of wire far too thin) no N2 reaches it;
-// the searches as built take such a point as one that cannot be wound.
-inline bool ReachesU2(const Windings& w) {
-  return !(w.U2_load < w.U2 * (1 - 1e-12));
-}
+// Whether every secondary gives at least its voltage at full load. Where the primary's drop grows
+// faster than a secondary's turns add (a small transformer wound of wire far too thin) no number
+// of turns reaches it; the searches as built take such a point as one that cannot be wound.
+bool ReachesU2(const Windings& w);
+
+// The rms currents of the windings of ideal windings at full load, the primary's first: those
+// that size their wire. The primary carries the secondaries' ampere-turns; the one secondary of a
+// plain transformer carries the power Pg.
+std::vector<Real> RatedCurrents(const Problem& problem, const WindingList& list,
+                                const WindingOptions& options = {});
+
+// The overall power of the windings, V*A, as the model defines it: the mean of the primary's and
+// the secondaries' V*A, for ideal windings. Of a list that states its currents.
+Real OverallPower(const Problem& problem, const WindingList& list,
+                  const WindingOptions& options = {});
 
 // The windings of the design at point v of `problem`, whose model quantities (the same type's
-// model at v) are q, for the voltages U1 and U2 (V), built and heated as `options` say. A pure
-// function of its inputs. The checked
-// arithmetic stops on a zero voltage (200) or a negative one (207); a design whose resistive drop
-// leaves no voltage to give U2 at full load stops with 207, and one whose turns or strands exceed
-// kMostTurns (voltages far beyond the core's volts per turn, a current beyond any wire) with 201.
-Windings DesignWindings(const Problem& problem, DesignVector v, const DesignQuantities& q, Real U1,
-                        Real U2, const WindingOptions& options = {});
+// model at v) are q, for the windings `list` (V, A), built and heated as `options` say. A pure
+// function of its inputs. The checked arithmetic stops on a zero voltage (200) or a negative one
+// (207); a design whose resistive drop leaves no voltage to give a secondary's at full load stops
+// with 207, and one whose turns or strands exceed kMostTurns (voltages far beyond the core's
+// volts per turn, a current beyond any wire) with 201.
+Windings DesignWindings(const Problem& problem, DesignVector v, const DesignQuantities& q,
+                        const WindingList& list, const WindingOptions& options = {});
+
+// The plain transformer of one secondary U2 that carries the power Pg.
+inline Windings DesignWindings(const Problem& problem, DesignVector v, const DesignQuantities& q,
+                               Real U1, Real U2, const WindingOptions& options = {}) {
+  return DesignWindings(problem, v, q, PlainWindings(U1.value, U2.value), options);
+}
 
 }  // namespace trafo

@@ -60,7 +60,7 @@ struct Search {
     DesignQuantities q;
     EvaluateModel(problem, GM, v, q);
     if (!DescribesTransformer(problem.type, v, q) || !(q.kpd > 0)) return {};
-    const Windings w = DesignWindings(problem, v, q, target.U1, target.U2, target.options);
+    const Windings w = DesignWindings(problem, v, q, target.windings, target.options);
     if (!(w.kpd_built > 0) || !ReachesU2(w)) return {};
     Verdict verdict;
     verdict.usable = true;
@@ -297,8 +297,11 @@ BuiltDesign DesignBuilt(const Problem& problem, std::span<const Constraint> cons
   const double jlo = shapes.box.lo[1].value, jhi = shapes.box.hi[1].value;
   std::vector<double> steps;
   if (jlo < jhi) {
-    AddWireSteps((p.Pg / target.U1).value, 1, p.F.value, jlo, jhi, steps);
-    AddWireSteps((p.Pg / target.U2).value, (1.05 * p.R).value, p.F.value, jlo, jhi, steps);
+    const std::vector<Real> currents = RatedCurrents(problem, target.windings, target.options);
+    for (std::size_t k = 0; k < currents.size(); ++k) {
+      const Real ratio = k == 0 ? Real{1} : 1.05 * p.R;
+      AddWireSteps(currents[k].value, ratio.value, p.F.value, jlo, jhi, steps);
+    }
   }
   std::sort(steps.begin(), steps.end(), std::greater<>());
   steps.erase(std::unique(steps.begin(), steps.end()), steps.end());
@@ -369,7 +372,7 @@ BuiltDesign DesignBuilt(const Problem& problem, std::span<const Constraint> cons
 
 double AsBuiltCriterion(const Problem& problem, const DesignVector& point,
                         const DesignQuantities& q, const BuiltTarget& target) {
-  const Windings w = DesignWindings(problem, point, q, target.U1, target.U2, target.options);
+  const Windings w = DesignWindings(problem, point, q, target.windings, target.options);
   return CriterionValue(problem.params, problem.criterion, w.gk_built, q.gc).value;
 }
 

@@ -26,7 +26,7 @@ namespace trafo {
 
 // What the windings are designed for.
 struct BuiltTarget {
-  Real U1, U2;  // primary and secondary voltage, V
+  WindingList windings;  // the primary's voltage and the secondaries
   WindingOptions options;
 };
 

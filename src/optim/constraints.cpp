@@ -27,10 +27,9 @@ Quantity FigureQuantity(const Figure& figure, const std::optional<WindingVoltage
     };
     return quantity;
   }
-  const WindingVoltages u = *voltages;
-  quantity.value = [&figure, u, options](const Problem& problem, const DesignVector& v,
-                                         const DesignQuantities& q) {
-    const Windings w = DesignWindings(problem, v, q, u[0], u[1], options);
+  quantity.value = [&figure, u = *voltages, options](
+                       const Problem& problem, const DesignVector& v, const DesignQuantities& q) {
+    const Windings w = DesignWindings(problem, v, q, u, options);
     FigureSource source;
     source.problem = &problem;
     source.point = &v;
@@ -56,7 +55,8 @@ ParsedConstraint Error(std::string_view text, const std::string& problem) {
 std::vector<Quantity> BoundableQuantities(const std::optional<WindingVoltages>& voltages,
                                           const WindingOptions& options) {
   std::vector<Quantity> table;
-  for (const Figure& figure : Figures()) {
+  const std::size_t secondaries = voltages ? voltages->secondaries.size() : 1;
+  for (const Figure& figure : Figures(secondaries)) {
     if (figure.improves == Improves::kNotBounded) continue;
     if (figure.of == FigureOf::kWindings && !voltages) continue;
     table.push_back(FigureQuantity(figure, voltages, options));

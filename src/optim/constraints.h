@@ -43,8 +43,8 @@ struct Quantity {
   const Figure* figure = nullptr;  // its entry in the table of figures, where it has one
 };
 
-// The primary and secondary voltage of a design's windings, V.
-using WindingVoltages = std::array<double, 2>;
+// The windings of a design: the primary's voltage and the secondaries.
+using WindingVoltages = WindingList;
 
 // The quantities that a bound may take (model/figures.h): those of every design, as the model
 // computes them at a point (kpd a fraction), and with voltages the windings' figures as built,

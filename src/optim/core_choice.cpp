@@ -88,7 +88,7 @@ struct CoreSearch {
   const Problem& problem;
   const CoreShape& shape;
   Real GM;
-  Real U1, U2;
+  const WindingList& windings;
   const WindingOptions& winding;
   std::span<const Constraint> requirements;
   long evaluations = 0;
@@ -100,7 +100,7 @@ struct CoreSearch {
       t.pinned = PinnedToCore(problem, shape, b, j);
       EvaluateModel(t.pinned.problem, GM, t.pinned.point, t.q);
       // The pinned model's window is the core's, so the windings are built into the core.
-      t.w = DesignWindings(t.pinned.problem, t.pinned.point, t.q, U1, U2, winding);
+      t.w = DesignWindings(t.pinned.problem, t.pinned.point, t.q, windings, winding);
       // Windings whose drops keep the secondary below U2 cannot be wound for it.
       if (!ReachesU2(t.w)) RaiseStop(kStopInvalidOperation);
       // Kilograms, or cubic centimetres.
@@ -230,7 +230,7 @@ std::vector<CoreDesign> CoreCandidates(const Problem& problem,
   return candidates;
 }
 
-void DesignOnCore(const Problem& problem, Real U1, Real U2, const WindingOptions& winding,
+void DesignOnCore(const Problem& problem, const WindingList& windings, const WindingOptions& winding,
                   std::span<const Constraint> requirements, CoreDesign& d) {
   const SearchBox& box = problem.box;
   const Real bLo = box.Lo[0], bHi = box.Hi[0];
@@ -241,7 +241,7 @@ void DesignOnCore(const Problem& problem, Real U1, Real U2, const WindingOptions
     return;
   }
   Real jLo = std::min(box.Lo[1], box.Hi[1]), jHi = std::max(box.Lo[1], box.Hi[1]);
-  CoreSearch search{problem, d.shape, 0, U1, U2, winding, requirements};
+  CoreSearch search{problem, d.shape, 0, windings, winding, requirements};
   try {
     search.GM = FrequencyLossCoefficient(problem.params);
   } catch (const RuntimeStop& stop) {
@@ -323,8 +323,8 @@ void DesignOnCore(const Problem& problem, Real U1, Real U2, const WindingOptions
   d.holds = Holds(t);
 }
 
-CoreChoice ChooseCore(const Problem& problem, std::span<const CatalogueCore> cores, Real U1,
-                      Real U2, const WindingOptions& winding,
+CoreChoice ChooseCore(const Problem& problem, std::span<const CatalogueCore> cores,
+                      const WindingList& windings, const WindingOptions& winding,
                       std::span<const Constraint> requirements, int keep) {
   CoreChoice choice;
   choice.cores = CoreCandidates(problem, cores);
@@ -332,7 +332,7 @@ CoreChoice ChooseCore(const Problem& problem, std::span<const CatalogueCore> cor
   const std::size_t kept = static_cast<std::size_t>(std::max(keep, 1));
   for (CoreDesign& d : choice.cores) {
     if (scores.size() >= kept && d.size > scores[kept - 1]) break;
-    DesignOnCore(problem, U1, U2, winding, requirements, d);
+    DesignOnCore(problem, windings, winding, requirements, d);
     ++choice.designed;
     choice.evaluations += d.evaluations;
     if (!d.holds) continue;

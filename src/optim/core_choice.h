@@ -70,11 +70,11 @@ struct CoreChoice {
 std::vector<CoreDesign> CoreCandidates(const Problem& problem,
                                        std::span<const CatalogueCore> cores);
 
-// Designs one candidate as built at voltages U1, U2 (the windings built and heated as `winding`
+// Designs one candidate as built for the windings `windings` (the windings built and heated as `winding`
 // says) under `requirements` and runs its checks: at each induction the wires thicken from the
 // t_max limit until the requirements hold. A requirement on a figure of the windings is read from
-// the core's windings at U1, U2 (its quantity is to be of the same voltages and `winding`).
-void DesignOnCore(const Problem& problem, Real U1, Real U2, const WindingOptions& winding,
+// the core's windings for those windings (its quantity is to be of the same voltages and `winding`).
+void DesignOnCore(const Problem& problem, const WindingList& windings, const WindingOptions& winding,
                   std::span<const Constraint> requirements, CoreDesign& candidate);
 
 // The whole pipeline, keeping the best `keep` cores that hold (at least 1): a core whose own mass
@@ -84,8 +84,8 @@ void DesignOnCore(const Problem& problem, Real U1, Real U2, const WindingOptions
 // the ranking raises the run-time stop where the cores' masses or volumes lie beyond the range
 // of the numbers (a density or stacking factor out of all measure, a core of 1e36 mm), which
 // is the case's stop.
-CoreChoice ChooseCore(const Problem& problem, std::span<const CatalogueCore> cores, Real U1,
-                      Real U2, const WindingOptions& winding,
+CoreChoice ChooseCore(const Problem& problem, std::span<const CatalogueCore> cores,
+                      const WindingList& windings, const WindingOptions& winding,
                       std::span<const Constraint> requirements, int keep = 1);
 
 }  // namespace trafo

@@ -8,9 +8,17 @@
 #include "run/front_rows.h"
 #include "run/requirements.h"
 #include "text/escaped.h"
+#include "text/number_text.h"
 
 namespace trafo::run {
 namespace {
+
+// A power as a note writes it, to six figures.
+std::string Figure(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6g", value);
+  return text;
+}
 
 // A design under requirements that none of the points found meets is said so, with how far it
 // misses them.
@@ -55,14 +63,22 @@ CaseResult FrontOf(const Run& run, DesignCase c) {
 CaseResult ComputeCase(const Plan& plan, long long index) {
   const Run& run = *plan.run;
   CaseResult result;
+  DesignCase c = CaseAt(plan, index);
+  std::string power;
+  if (c.voltages && StatesCurrents(*c.voltages) && !c.data->readStop) {
+    power = CaseName(PartsOf(c), {}) + ": Pg is the overall power of the windings, " +
+            Figure(c.problem.params.Pg.value) + " V·A, in place of the data file's " +
+            Figure(c.data->problem.params.Pg.value);
+  }
   if (run.front) {
-    result = FrontOf(run, CaseAt(plan, index));
+    result = FrontOf(run, std::move(c));
   } else if (!run.cores.empty()) {
-    result = CoreChoiceCase(CaseAt(plan, index), run);
+    result = CoreChoiceCase(std::move(c), run);
   } else {
-    result.outcomes.push_back(Compute(CaseAt(plan, index)));
+    result.outcomes.push_back(Compute(std::move(c)));
     NoteBrokenRequirements(result.outcomes.back(), result.notes);
   }
+  if (!power.empty()) result.notes.insert(result.notes.begin(), std::move(power));
   result.index = index;
   return result;
 }

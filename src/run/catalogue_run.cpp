@@ -32,7 +32,7 @@ std::string FreeComparison(const DesignCase& c, const CoreDesign& chosen) {
   const SearchMethod* method = FindSearchMethod("built");
   try {
     const BuiltDesign built = DesignBuilt(c.problem, c.requirements,
-                                          {c.voltages->U1, c.voltages->U2, c.winding}, *c.cancel);
+                                          {*c.voltages, c.winding}, *c.cancel);
     const Design& free = built.constrained.design;
     const Windings w = WindingsOf(free, c.problem, *c.voltages, c.winding);
     const bool mass = c.problem.criterion == Criterion::kMass;

@@ -1,6 +1,10 @@
 #include "run/check.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "model/windings.h"
+#include "text/number_text.h"
 
 #include "run/input_names.h"
 #include "run/table_fields.h"
@@ -28,6 +32,28 @@ void CheckInputs(const Run& run, std::vector<RunError>& errors) {
     for (const Sweep& sweep : run.sweeps) {
       if (set.input == sweep.input) {
         errors.push_back({Rule::kSetAndSwept, std::string(InputNameOf(set.input).name)});
+      }
+    }
+  }
+  if (StatesCurrents({0, run.secondaries})) {
+    const int pg = *FindInput("Pg");
+    for (const Sweep& sweep : run.sweeps) {
+      if (sweep.input == pg) errors.push_back({Rule::kPowerFromWindings, "swept"});
+    }
+    for (const Override& set : run.settings) {
+      if (set.input != pg) continue;
+      const bool rectified = std::ranges::any_of(
+          run.secondaries, [](const SecondaryWinding& s) { return s.Rectified(); });
+      if (rectified) {
+        errors.push_back({Rule::kPowerFromWindings, "rectified"});
+        continue;
+      }
+      // An ac list's power needs nothing of the problem; a Pg rounded as it is printed agrees.
+      double U1 = 1;
+      for (const Override& u : run.settings) U1 = u.input == kU1Input ? u.value : U1;
+      const double overall = OverallPower(Problem{}, {U1, run.secondaries}, run.winding).value;
+      if (std::fabs(set.value - overall) > 1e-3 * overall) {
+        errors.push_back({Rule::kPowerFromWindings, Shortest(overall)});
       }
     }
   }
@@ -114,6 +140,23 @@ std::optional<RunError> CheckChart(const Run& run) {
   if (ChartOf(run) != ChartKind::kNone) return std::nullopt;
   if (!run.cores.empty()) return RunError{Rule::kCoreChartNeedsOneDesign, ""};
   return RunError{Rule::kChartNeedsSweepOrFront, ""};
+}
+
+std::string PowerFromWindingsText(const std::string& subject, std::string_view set,
+                                  std::string_view sweep, std::string_view windings) {
+  std::string text;
+  if (subject == "swept") {
+    text = std::string(sweep) + ": the overall power follows from the currents of the windings ";
+    text += std::string(windings) + " states";
+  } else if (subject == "rectified") {
+    text = std::string(set) + ": the overall power follows from the windings of " +
+           std::string(windings) + ", whose rectifiers' V·A the design works out: leave Pg out";
+  } else {
+    text = std::string(set) + " disagrees with the overall power of the windings of " +
+           std::string(windings) + ", " + subject +
+           " V·A (the mean of the primary's and the secondaries' V·A): leave Pg out or give that";
+  }
+  return text;
 }
 
 bool HasVoltages(const Run& run) {

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "run/run.h"
@@ -18,6 +19,10 @@ enum class Rule {
   kStandardInputTwice,       // the standard input named twice
   kSetAndSwept,              // subject: the input both set and swept
   kVoltageAlone,             // subject: the voltage given ("U1"); the other is missing
+  // Pg set or swept where the windings state their currents, from which it follows. Subject: the
+  // windings' overall power ("120.89", V*A) that a set Pg disagrees with; "rectified" where a
+  // rectifier's V*A follows only from the design; "swept" for a sweep of Pg.
+  kPowerFromWindings,
   kSearchNeedsVoltages,      // subject: the search that designs the windings as built
   kFrontWithSweep,           // a front along a sweep
   kFrontByLegacy,            // a front asked of a list that holds the legacy search
@@ -54,6 +59,11 @@ ChartKind ChartOf(const Run& run);
 
 // The rule a chart of `run` breaks, if it breaks one.
 std::optional<RunError> CheckChart(const Run& run);
+
+// The words of kPowerFromWindings in a front-end's terms: how it sets Pg ("--set Pg"), sweeps it
+// and gives the windings.
+std::string PowerFromWindingsText(const std::string& subject, std::string_view set,
+                                  std::string_view sweep, std::string_view windings);
 
 // Whether the run gives both voltages (set or swept), so that its designs have windings.
 bool HasVoltages(const Run& run);

@@ -82,6 +82,15 @@ DesignCase CaseAt(const Plan& plan, long long index) {
   }
   c.voltages = CaseVoltages(o, c.swept);
   c.winding = o.winding;
+  // Windings that state their currents give the overall power; a rectifier's V*A stops where its
+  // circuit does, which the design's windings then stop with again.
+  if (c.voltages && StatesCurrents(*c.voltages)) {
+    try {
+      c.problem.params.Pg = OverallPower(c.problem, *c.voltages, c.winding);
+      c.known[*FindInput("Pg")] = true;
+    } catch (const RuntimeStop&) {
+    }
+  }
   if (o.material) c.material = &*o.material;
   c.requirements = RequirementsAt(o, c.voltages);
   if (!o.cores.empty()) c.cores = &o.cores;
@@ -117,14 +126,14 @@ Outcome Compute(DesignCase c) {
         // A stop of the choice itself (the cores' sizes and masses beyond the range of the
         // numbers, by the problem's density or a core's sizes) is the case's stop.
         const auto choice = std::make_shared<const CoreChoice>(
-            ChooseCore(c.problem, *c.cores, c.voltages->U1, c.voltages->U2, c.winding,
+            ChooseCore(c.problem, *c.cores, *c.voltages, c.winding,
                        c.requirements, c.keep));
         const int row =
             choice->best >= 0 ? choice->best : static_cast<int>(choice->cores.size()) - 1;
         return RowOnCore(c, choice, row);
       }
       std::optional<BuiltTarget> target;
-      if (c.voltages) target = BuiltTarget{c.voltages->U1, c.voltages->U2, c.winding};
+      if (c.voltages) target = BuiltTarget{*c.voltages, c.winding};
       SearchResult found =
           c.search->design({c.problem, c.requirements, target ? &*target : nullptr, *c.cancel});
       outcome.design = found.constrained.design;

@@ -14,7 +14,10 @@ std::optional<Voltages> CaseVoltages(const Run& o, const std::vector<SweptValue>
   for (const SweptValue& s : swept) take(s.input, s.value);
   // The command line gives both or neither.
   if (!U1 || !U2) return std::nullopt;
-  return Voltages{*U1, *U2};
+  Voltages list{*U1, o.secondaries};
+  if (list.secondaries.empty()) list.secondaries.push_back({});
+  list.secondaries[0].U = *U2;
+  return list;
 }
 
 std::vector<Quantity> RequirableQuantities(const Run& o) {
@@ -25,14 +28,14 @@ std::vector<Quantity> RequirableQuantities(const Run& o) {
     const std::span<const Quantity> plain = DesignQuantityTable();
     return {plain.begin(), plain.end()};
   }
-  const Voltages v = CaseVoltages(o, {}).value_or(Voltages{1, 1});
-  return WoundQuantityTable(v.U1, v.U2, o.winding);
+  Voltages v = CaseVoltages(o, {}).value_or(PlainWindings(1, 1));
+  return WoundQuantityTable(v, o.winding);
 }
 
 std::vector<Constraint> RequirementsAt(const Run& o, const std::optional<Voltages>& voltages) {
   if (!voltages || o.requirements.empty()) return o.requirements;
   const std::vector<Quantity> quantities =
-      WoundQuantityTable(voltages->U1, voltages->U2, o.winding);
+      WoundQuantityTable(*voltages, o.winding);
   std::vector<Constraint> requirements;
   for (const Constraint& r : o.requirements) {
     requirements.push_back(ReadRequirement(r.text, quantities, {}));
@@ -42,7 +45,7 @@ std::vector<Constraint> RequirementsAt(const Run& o, const std::optional<Voltage
 
 Windings WindingsOf(const Design& design, const Problem& problem, const Voltages& voltages,
                     const WindingOptions& options) {
-  return DesignWindings(problem, design.point, design.q, voltages.U1, voltages.U2, options);
+  return DesignWindings(problem, design.point, design.q, voltages, options);
 }
 
 }  // namespace trafo::run

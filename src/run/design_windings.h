@@ -11,14 +11,11 @@
 
 namespace trafo::run {
 
-// The primary and secondary rms voltage of a design's windings, V.
-struct Voltages {
-  double U1 = 0;
-  double U2 = 0;
-};
+// The windings of a design: the primary's rms voltage and the secondaries.
+using Voltages = WindingList;
 
-// The voltages of a design of the run, from the options and the values swept for it; nothing
-// when the run gives none.
+// The windings of a design of the run, from the options and the values swept for it (U1 and the
+// first secondary's voltage U2); nothing when the run gives no voltages.
 std::optional<Voltages> CaseVoltages(const Run& options, const std::vector<SweptValue>& swept);
 
 // What requirements and a front may name in a run: the quantities of every design,

@@ -29,7 +29,7 @@ FrontRows FrontRowsOf(DesignCase c, const FrontRequest& request) {
     if (c.data->readStop) throw *c.data->readStop;
     front =
         built ? DesignBuiltFront(c.problem, quantity, request.count, c.requirements,
-                                 {c.voltages->U1, c.voltages->U2, c.winding}, *c.cancel)
+                                 {*c.voltages, c.winding}, *c.cancel)
               : DesignTradeOffFront(c.problem, quantity, request.count, c.requirements, *c.cancel);
   } catch (const RuntimeStop& stop) {
     Outcome stopped;

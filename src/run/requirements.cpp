@@ -21,8 +21,9 @@ bool IsWoundName(std::string_view name) {
 
 }  // namespace
 
-std::vector<Quantity> WoundQuantityTable(double U1, double U2, const WindingOptions& options) {
-  return BoundableQuantities(WindingVoltages{U1, U2}, options);
+std::vector<Quantity> WoundQuantityTable(const WindingList& windings,
+                                         const WindingOptions& options) {
+  return BoundableQuantities(windings, options);
 }
 
 std::string RequirableNames(bool windings) {

@@ -25,7 +25,8 @@ struct FrontRequest {
 // The quantities of a design wound for primary and secondary voltages U1 and U2: those of every
 // design, then the windings' figures as built (wire1 and wire2 the strand's diameter), `regulation`
 // the as-built one, the fall of the secondary voltage at full load.
-std::vector<Quantity> WoundQuantityTable(double U1, double U2, const WindingOptions& options);
+std::vector<Quantity> WoundQuantityTable(const WindingList& windings,
+                                         const WindingOptions& options);
 
 // How a front-end names what a message about a requirement or a front points the user to: the
 // input of the requirements, that of the front, the one that gives the voltages, and whether the

@@ -10,6 +10,7 @@
 #include "model/catalogue_core.h"
 #include "model/core_material.h"
 #include "model/records.h"
+#include "model/winding_list.h"
 #include "run/requirements.h"
 #include "run/search_methods.h"
 #include "run/usage_error.h"
@@ -67,6 +68,9 @@ struct Run {
   bool searchGiven = false;                   // the user chose the searches
   std::vector<Override> settings;             // one per input, the last given
   std::vector<Sweep> sweeps;                  // the first varies slowest
+  // The secondaries of a winding list (--voltages U1:W,W...): the first's voltage is the input
+  // U2, which may be swept. Empty: the one secondary U2 carries the overall power.
+  std::vector<SecondaryWinding> secondaries;
   WindingOptions winding;                     // how the windings are built and heated
 
   // The requirements of every design, in the order given, and its trade-off front.

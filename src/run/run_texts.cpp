@@ -1,5 +1,7 @@
 #include "run/run_texts.h"
 
+#include "run/winding_list_text.h"
+
 #include <charconv>
 
 #include "io/catalogue_tables.h"
@@ -80,6 +82,22 @@ void ReadJointGap(Run& run, const std::string& what, const std::string& text) {
   }
 }
 
+// The rectifiers of rectified secondaries.
+void ReadDiodeDrop(Run& run, const std::string& what, const std::string& text) {
+  run.winding.diode_drop = ReadWithin(what, text, 0, 10, "a diode's forward voltage from 0 to 10 V");
+}
+void ReadCapacitor(Run& run, const std::string& what, const std::string& text) {
+  run.winding.capacitor =
+      ReadWithin(what, text, 0, 1e9, "a capacitor from 0 (by the ripple) to 1e9 uF");
+}
+void ReadRippleShare(Run& run, const std::string& what, const std::string& text) {
+  const double share = ReadNumber(what, text);
+  if (!(share > 0 && share <= 1)) {
+    Fail(what + ": " + Escaped(text) + " is not a share of the DC voltage above 0, at most 1");
+  }
+  run.winding.ripple_share = share;
+}
+
 // The cores that hold after the chosen one, as rows of their own.
 void ReadCandidates(Run& run, const std::string& what, const std::string& text) {
   const std::optional<long> count = ReadCount(text);
@@ -99,6 +117,11 @@ constexpr TextSetting kTextSettings[] = {
      ReadSupplyTolerance},
     {"joint_gap", "interleaved, butt or 0..10", "Gap of a stacked core's joints, mm (interleaved)",
      ReadJointGap},
+    {"diode_drop", "0..10", "Forward voltage of one rectifier diode, V (0.9)", ReadDiodeDrop},
+    {"capacitor", "0..1e9", "Smoothing capacitor of a rectifier, µF (0: by the ripple)",
+     ReadCapacitor},
+    {"ripple_share", "0..1", "Ripple the capacitor holds, a share of the DC voltage (0.1)",
+     ReadRippleShare},
 };
 
 }  // namespace
@@ -162,21 +185,16 @@ Sweep ReadSweep(const std::string& what, const std::string& text) {
 }
 
 void SetVoltages(Run& run, const std::string& option, const std::string& text) {
-  const std::size_t colon = text.find(':');
-  if (colon == std::string::npos || text.find(':', colon + 1) != std::string::npos) {
-    throw UsageError{option + ": '" + Escaped(text) + "' is not U1:U2"};
-  }
-  const std::string parts[2] = {text.substr(0, colon), text.substr(colon + 1)};
+  WindingList list = ReadWindingList(option, text);
+  const double values[2] = {list.U1, list.secondaries[0].U};
   for (int k = 0; k < 2; ++k) {
     const int input = k == 0 ? kU1Input : kU2Input;
-    const std::optional<double> value = ParseNumberText(parts[k]);
-    if (!value) {
-      throw UsageError{option + " " + std::string(InputNameOf(input).name) + ": '" +
-                       Escaped(parts[k]) + "' is not a number"};
-    }
     std::erase_if(run.settings, [input](const Override& s) { return s.input == input; });
-    run.settings.push_back({input, *value});
+    run.settings.push_back({input, values[k]});
   }
+  // A plain U1:U2 keeps the one secondary that carries the overall power.
+  run.secondaries.clear();
+  if (StatesCurrents(list)) run.secondaries = std::move(list.secondaries);
 }
 
 bool SetBuildSetting(WindingOptions& options, const std::string& option, std::string_view name,

@@ -92,13 +92,15 @@ FigureSource SourceOf(const Outcome& o, const std::optional<CoreRow>& core) {
     s.design = &*o.design;
   }
   if (o.windings) s.windings = &*o.windings;
-  if (o.c.voltages) s.voltages = std::array<double, 2>{o.c.voltages->U1, o.c.voltages->U2};
+  if (o.c.voltages) s.voltages = &*o.c.voltages;
   return s;
 }
 
 FieldValue FigureField(const Figure& figure, const FigureSource& source) {
-  if (figure.wire != nullptr) {
-    return source.windings ? Text(WireText(source.windings->*figure.wire)) : FieldValue{};
+  if (figure.wire) {
+    const bool given = source.windings != nullptr &&
+                       static_cast<std::size_t>(figure.winding - 1) <= source.windings->secondaries.size();
+    return given ? Text(WireText(FigureWire(figure, *source.windings))) : FieldValue{};
   }
   return ReadFigure(figure, source);
 }

@@ -149,6 +149,12 @@ std::string RuleMessage(const run::RunError& error, bool en) {
       return subject + say(" без ", " without ") + (subject == "U1" ? "U2" : "U1") +
              say(": обмоткам нужны оба напряжения U1 и U2",
                  ": the windings need both voltages U1 and U2");
+    case Rule::kPowerFromWindings:
+      return subject == "swept" || subject == "rectified"
+                 ? say("мощность Pg следует из токов обмоток: оставьте поле Pg пустым",
+                       "the overall power Pg follows from the windings' currents: leave Pg empty")
+                 : say("Pg не совпадает с габаритной мощностью обмоток, " + subject + " В·А",
+                       "Pg disagrees with the overall power of the windings, " + subject + " V·A");
     case Rule::kSearchNeedsVoltages:
       return say("поиск «", "the ") + Say(en, SearchWords(subject)) +
              say("» рассчитывает обмотки из провода, и ему нужны напряжения U1 и U2",

@@ -45,7 +45,9 @@ inline const std::vector<std::string> kFields = {
     "U2_load", "wire1_d", "wire1_n", "wire2_d", "wire2_n",
     // Whether the secondary gives U2 within 10 %.
     "U2_met", "pk_share", "U2_open", "U2_open_rise", "I_fe", "I_mu", "I0", "S0", "I0_share",
-    "b_high", "I0_high", "I_inrush", "I_inrush_share"};
+    "b_high", "I0_high", "I_inrush", "I_inrush_share", "regulation_worst", "window_share1",
+    "window_share2", "VA", "load", "form_factor", "I_peak", "ripple", "conduction_angle",
+    "capacitor", "U2_rms"};
 // clang-format on
 
 inline std::size_t FieldIndex(const std::string& name) {

@@ -67,7 +67,8 @@ TEST_F(BatchProgram, RequireAndParetoMisuseIsAUsageErrorOfOneLine) {
       {{"--search", "thorough", "--require", "eta>=0.9"},
        " hole_left surface_built U2_load "
        "wire1_d wire1_n wire2_d wire2_n U2_open U2_open_rise I_fe I_mu I0 S0 I0_share b_high "
-       "I0_high I_inrush I_inrush_share)"},
+       "I0_high I_inrush I_inrush_share regulation_worst VA form_factor I_peak ripple "
+       "conduction_angle U2_rms)"},
       {{"--pareto", "kpd", "--sweep", "F=50,400"}, "--pareto cannot be combined with --sweep"},
       {{"--pareto", "kpd:1"}, "'1' is not a count of points from 2"},
       {{"--pareto", "kpd:"}, "'' is not a count of points from 2"},
@@ -243,7 +244,7 @@ TEST_F(BatchProgram, WoundQuantitiesAreTheWindingsFiguresOfTheDesign) {
   ReadDataFile(problem, dir.Path("data.txt"));
   problem.type = TransformerType::kShell;
   problem.criterion = Criterion::kMass;
-  const std::vector<Quantity> table = WoundQuantityTable(230, 12, {});
+  const std::vector<Quantity> table = WoundQuantityTable(PlainWindings(230, 12), {});
   const auto named = [&](const std::string& name) -> const Quantity& {
     for (const Quantity& q : table) {
       if (q.name == name) return q;
@@ -255,9 +256,9 @@ TEST_F(BatchProgram, WoundQuantitiesAreTheWindingsFiguresOfTheDesign) {
   const auto value = [&](const std::string& name) {
     return named(name).value(problem, d.point, d.q);
   };
-  EXPECT_EQ(value("regulation"), w.regulation.value);
+  EXPECT_EQ(value("regulation"), w.second().regulation.value);
   EXPECT_EQ(value("N1"), w.N1.value);
-  EXPECT_EQ(value("wire2"), w.wire2.d.value);
+  EXPECT_EQ(value("wire2"), w.second().wire.d.value);
   EXPECT_EQ(value("kpd_built"), w.kpd_built.value);
   EXPECT_EQ(value("kpd"), d.q.kpd.value);
   EXPECT_TRUE(named("kpd_built").higherIsBetter);

@@ -92,7 +92,7 @@ TEST_F(BatchWindings, EachPointOfAFrontCarriesItsWindings) {
       const Windings w = DesignWindings(problem, v, q, 230, 12);
       EXPECT_EQ(NumberIn(row[FieldIndex("N1")]), w.N1.value);
       EXPECT_EQ(NumberIn(row[FieldIndex("kpd_built")]), w.kpd_built.value);
-      EXPECT_EQ(row[FieldIndex("wire2")], run::WireText(w.wire2));
+      EXPECT_EQ(row[FieldIndex("wire2")], run::WireText(w.second().wire));
     }
   }
 }
@@ -116,36 +116,36 @@ TEST_F(BatchWindings, FieldsAreTheWindingsOfTheDesignAtTheSweptVoltage) {
     SCOPED_TRACE(row[1] + " U2=" + row[FieldIndex("U2")]);
     EXPECT_EQ(row[FieldIndex("stop")], "");
     const std::pair<std::string, Real> figures[] = {{"U1", w.U1},
-                                                    {"U2", w.U2},
+                                                    {"U2", w.second().asked.U},
                                                     {"e", w.e},
                                                     {"N1", w.N1},
-                                                    {"N2", w.N2},
+                                                    {"N2", w.second().N},
                                                     {"I1", w.I1},
-                                                    {"I2", w.I2},
+                                                    {"I2", w.second().I},
                                                     {"d1_bare", w.d1_bare},
-                                                    {"d2_bare", w.d2_bare},
+                                                    {"d2_bare", w.second().d_bare},
                                                     {"J1", w.J1},
-                                                    {"J2", w.J2},
+                                                    {"J2", w.second().J},
                                                     {"R1", w.R1},
-                                                    {"R2", w.R2},
+                                                    {"R2", w.second().R},
                                                     {"pk_built", w.pk_built},
                                                     {"gk_built", w.gk_built},
                                                     {"t_built", w.t_built},
                                                     {"kpd_built", w.kpd_built},
-                                                    {"regulation", w.regulation},
+                                                    {"regulation", w.second().regulation},
                                                     {"fill_built", w.fill_built},
-                                                    {"d1_overall", w.wound.d1_overall},
-                                                    {"d2_overall", w.wound.d2_overall},
-                                                    {"turns_per_layer1", w.wound.turns_per_layer1},
-                                                    {"turns_per_layer2", w.wound.turns_per_layer2},
-                                                    {"layers1", w.wound.layers1},
-                                                    {"layers2", w.wound.layers2},
+                                                    {"d1_overall", w.wound.windings[0].d_overall},
+                                                    {"d2_overall", w.wound.windings[1].d_overall},
+                                                    {"turns_per_layer1", w.wound.windings[0].turns_per_layer},
+                                                    {"turns_per_layer2", w.wound.windings[1].turns_per_layer},
+                                                    {"layers1", w.wound.windings[0].layers},
+                                                    {"layers2", w.wound.windings[1].layers},
                                                     {"build", w.wound.build},
                                                     {"window_build", w.wound.window_build},
                                                     {"surface_built", w.surface_built}};
     for (const auto& [name, value] : figures) EXPECT_EQ(number(name), value.value) << name;
     EXPECT_EQ(row[FieldIndex("wire1")], run::WireText(w.wire1));
-    EXPECT_EQ(row[FieldIndex("wire2")], run::WireText(w.wire2));
+    EXPECT_EQ(row[FieldIndex("wire2")], run::WireText(w.second().wire));
     EXPECT_EQ(row[FieldIndex("t_built_met")], FlagText(w.t_built_met));
     EXPECT_EQ(row[FieldIndex("fits")], FlagText(w.fits));
     if (w.wound.toroid) {

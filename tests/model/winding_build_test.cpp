@@ -9,6 +9,11 @@
 namespace trafo {
 namespace {
 
+// A primary and a secondary, in their order on the core.
+std::array<WindingToBuild, 2> Two(const WindingToBuild& primary, const WindingToBuild& secondary) {
+  return {primary, secondary};
+}
+
 // Primary 100 turns of 0.50 mm (grade 1 overall 0.544), secondary 20 turns of 2 x 1.00 mm
 // (overall 1.062, a group of 2.124) in a window 40 mm high: usable height 40 - 2 x 1 - 2 x 1 = 36;
 // 36/0.544 = 66.2, so 66 turns a layer and ceil(100/66) = 2 layers, 2 x 0.544 + 0.05 = 1.138;
@@ -18,13 +23,13 @@ const WindingToBuild kPrimary{100, {0.5, 1}};
 const WindingToBuild kSecondary{20, {1.0, 2}};
 
 TEST(WindingBuild, ShellTypeBuildByHand) {
-  const WindingBuild b = ShellWindingBuild(40, 15, kPrimary, kSecondary, {});
-  EXPECT_DOUBLE_EQ(b.d1_overall.value, 0.544);
-  EXPECT_DOUBLE_EQ(b.d2_overall.value, 1.062);
-  EXPECT_EQ(b.turns_per_layer1.value, 66);
-  EXPECT_EQ(b.turns_per_layer2.value, 16);
-  EXPECT_EQ(b.layers1.value, 2);
-  EXPECT_EQ(b.layers2.value, 2);
+  const WindingBuild b = ShellWindingBuild(40, 15, Two(kPrimary, kSecondary), {});
+  EXPECT_DOUBLE_EQ(b.windings[0].d_overall.value, 0.544);
+  EXPECT_DOUBLE_EQ(b.windings[1].d_overall.value, 1.062);
+  EXPECT_EQ(b.windings[0].turns_per_layer.value, 66);
+  EXPECT_EQ(b.windings[1].turns_per_layer.value, 16);
+  EXPECT_EQ(b.windings[0].layers.value, 2);
+  EXPECT_EQ(b.windings[1].layers.value, 2);
   EXPECT_NEAR(b.build.value, 4.812, 1e-12);
   EXPECT_EQ(b.window_build.value, 15);
   EXPECT_FALSE(b.toroid);
@@ -38,11 +43,11 @@ TEST(WindingBuild, ShellTypeBuildByHand) {
 // floor(2 pi (17.662 - 0.531)/1.062) = 101 >= 30 and ends at 16.6; the wrap leaves a radius of
 // 16.3: a hole of 32.6 mm, a build of 3.7 mm, of the 15 mm that a hole of 25 % allows.
 TEST(WindingBuild, ToroidBuildByHand) {
-  const WindingBuild b = ToroidWindingBuild(40, {300, {0.5, 1}}, {30, {1.0, 1}}, {});
-  EXPECT_EQ(b.turns_per_layer1.value, 216);
-  EXPECT_EQ(b.turns_per_layer2.value, 101);
-  EXPECT_EQ(b.layers1.value, 2);
-  EXPECT_EQ(b.layers2.value, 1);
+  const WindingBuild b = ToroidWindingBuild(40, Two({300, {0.5, 1}}, {30, {1.0, 1}}), {});
+  EXPECT_EQ(b.windings[0].turns_per_layer.value, 216);
+  EXPECT_EQ(b.windings[1].turns_per_layer.value, 101);
+  EXPECT_EQ(b.windings[0].layers.value, 2);
+  EXPECT_EQ(b.windings[1].layers.value, 1);
   EXPECT_NEAR(b.build.value, 3.7, 1e-12);
   EXPECT_NEAR(b.hole_left.value, 32.6, 1e-12);
   EXPECT_EQ(b.window_build.value, 15);
@@ -60,7 +65,7 @@ TEST(WindingBuild, FitsByAHairAndMissesByAHair) {
       {4.8115, false, "half a micrometre short"},
   };
   for (const auto& row : shell) {
-    EXPECT_EQ(ShellWindingBuild(40, row.width, kPrimary, kSecondary, {}).fits, row.fits)
+    EXPECT_EQ(ShellWindingBuild(40, row.width, Two(kPrimary, kSecondary), {}).fits, row.fits)
         << row.reason;
   }
   const struct {
@@ -74,12 +79,12 @@ TEST(WindingBuild, FitsByAHairAndMissesByAHair) {
   for (const auto& row : toroid) {
     BuildSettings s;
     s.hole_share = row.share;
-    EXPECT_EQ(ToroidWindingBuild(40, {300, {0.5, 1}}, {30, {1.0, 1}}, s).fits, row.fits)
+    EXPECT_EQ(ToroidWindingBuild(40, Two({300, {0.5, 1}}, {30, {1.0, 1}}), s).fits, row.fits)
         << row.reason;
   }
   // One turn more per layer than the height holds: 67 x 0.544 = 36.448 > 36 takes a third layer.
-  EXPECT_EQ(ShellWindingBuild(40, 15, {133, {0.5, 1}}, kSecondary, {}).layers1.value, 3);
-  EXPECT_EQ(ShellWindingBuild(40, 15, {132, {0.5, 1}}, kSecondary, {}).layers1.value, 2);
+  EXPECT_EQ(ShellWindingBuild(40, 15, Two({133, {0.5, 1}}, kSecondary), {}).windings[0].layers.value, 3);
+  EXPECT_EQ(ShellWindingBuild(40, 15, Two({132, {0.5, 1}}, kSecondary), {}).windings[0].layers.value, 2);
 }
 
 // The least hole of a ring: hole_share of its inner diameter, and at least hole_min whatever the
@@ -88,7 +93,7 @@ TEST(WindingBuild, FitsByAHairAndMissesByAHair) {
 // than the 6 mm that hole_min asks by default.
 TEST(WindingBuild, ToroidLeastHoleIsTheShareAndAtLeastHoleMin) {
   const WindingToBuild primary{400, {0.2, 1}}, secondary{10, {0.5, 1}};
-  const double hole = ToroidWindingBuild(12, primary, secondary, {}).hole_left.value;
+  const double hole = ToroidWindingBuild(12, Two(primary, secondary), {}).hole_left.value;
   ASSERT_GT(hole, 3);
   ASSERT_LT(hole, 6);
   const struct {
@@ -107,7 +112,7 @@ TEST(WindingBuild, ToroidLeastHoleIsTheShareAndAtLeastHoleMin) {
     BuildSettings s;
     if (row.holeMin) s.hole_min = *row.holeMin;
     EXPECT_EQ(LeastHole(row.inner, s).value, row.least) << row.reason;
-    const WindingBuild b = ToroidWindingBuild(row.inner, primary, secondary, s);
+    const WindingBuild b = ToroidWindingBuild(row.inner, Two(primary, secondary), s);
     EXPECT_EQ(b.fits, row.fits) << row.reason;
     EXPECT_EQ(b.window_build.value, row.inner / 2 - row.least / 2) << row.reason;
   }
@@ -116,11 +121,11 @@ TEST(WindingBuild, ToroidLeastHoleIsTheShareAndAtLeastHoleMin) {
 TEST(WindingBuild, StrandsAndWhatCannotBeWound) {
   // 20 strands of 2.5 mm (overall 2.578) make a group of 51.56 mm, taller than the 36 mm usable:
   // no layer holds one, and the winding does not fit however wide the window.
-  const WindingBuild tall = ShellWindingBuild(40, 1000, kPrimary, {10, {2.5, 20}}, {});
-  EXPECT_EQ(tall.turns_per_layer2.value, 0);
+  const WindingBuild tall = ShellWindingBuild(40, 1000, Two(kPrimary, {10, {2.5, 20}}), {});
+  EXPECT_EQ(tall.windings[1].turns_per_layer.value, 0);
   EXPECT_FALSE(tall.fits);
   // A ring whose hole closes before the turns are in: no hole left, a build beyond the radius.
-  const WindingBuild full = ToroidWindingBuild(10, {2000, {0.5, 1}}, {30, {1.0, 1}}, {});
+  const WindingBuild full = ToroidWindingBuild(10, Two({2000, {0.5, 1}}, {30, {1.0, 1}}), {});
   EXPECT_EQ(full.hole_left.value, 0);
   EXPECT_GT(full.build.value, 5);
   EXPECT_FALSE(full.fits);

@@ -108,34 +108,34 @@ TEST(Windings, WorkedExampleWindsAsCheckedByHand) {
   const Windings w = DesignWindings(e.problem, e.v, e.q, 230, 12);
   EXPECT_NEAR(w.e.value, 0.550113, 5e-7);
   EXPECT_NEAR(w.d1_bare.value, 0.429567, 5e-7);
-  EXPECT_NEAR(w.d2_bare.value, 1.67540, 5e-6);
+  EXPECT_NEAR(w.second().d_bare.value, 1.67540, 5e-6);
   EXPECT_EQ(w.N1, 419);
-  EXPECT_EQ(w.N2, 23);
+  EXPECT_EQ(w.second().N, 23);
   EXPECT_EQ(w.wire1, (Wire{0.45, 1}));
-  EXPECT_EQ(w.wire2, (Wire{1.80, 1}));
+  EXPECT_EQ(w.second().wire, (Wire{1.80, 1}));
   EXPECT_NEAR(w.R1.value, 5.37782, 1e-5);
-  EXPECT_NEAR(w.R2.value, 0.0270354, 1e-7);
+  EXPECT_NEAR(w.second().R.value, 0.0270354, 1e-7);
   EXPECT_NEAR(w.I1.value, 0.502989, 1e-6);
   EXPECT_NEAR(w.J1.value, 3.16260, 1e-5) << "I1 over the 0.45 mm wire's section";
-  EXPECT_NEAR(w.U2_load.value, 12.2515, 5e-5);
+  EXPECT_NEAR(w.second().U_load.value, 12.2515, 5e-5);
   EXPECT_NEAR(w.pk_built.value, 3.23803, 5e-6);
   EXPECT_NEAR(w.t_built.value, 72.0869, 5e-5);
   EXPECT_NEAR(w.kpd_built.value, 0.882515, 1e-6);
   EXPECT_NEAR(w.I_fe.value, 0.0450151, 1e-7);
-  EXPECT_NEAR(w.U2_open.value, 12.6120, 5e-5);
-  EXPECT_NEAR(w.U2_open_rise.value, 0.0510007, 1e-6);
-  EXPECT_NEAR(w.regulation.value, 0.0294241, 5e-8);
+  EXPECT_NEAR(w.second().U_open.value, 12.6120, 5e-5);
+  EXPECT_NEAR(w.second().U_open_rise.value, 0.0510007, 1e-6);
+  EXPECT_NEAR(w.second().regulation.value, 0.0294241, 5e-8);
   EXPECT_GT(w.gk_built, e.q.gk) << "wire thicker than computed weighs more";
   EXPECT_FALSE(w.t_built_met) << "its 72.1 degC are above its t_max of 50";
   EXPECT_GT(w.fill_built, e.problem.params.Ko) << "its copper fills more than Ko of the window";
-  EXPECT_EQ(w.wound.turns_per_layer1, 46);
-  EXPECT_EQ(w.wound.layers1, 10);
-  EXPECT_EQ(w.wound.turns_per_layer2, 12);
-  EXPECT_EQ(w.wound.layers2, 2);
+  EXPECT_EQ(w.wound.windings[0].turns_per_layer, 46);
+  EXPECT_EQ(w.wound.windings[0].layers, 10);
+  EXPECT_EQ(w.wound.windings[1].turns_per_layer, 12);
+  EXPECT_EQ(w.wound.windings[1].layers, 2);
   EXPECT_NEAR(w.wound.build.value, 10.654, 1e-9);
   EXPECT_NEAR(w.wound.window_build.value, 13.4588, 5e-5);
   EXPECT_TRUE(w.fits) << "and yet the turns go into the window";
-  EXPECT_TRUE(w.U2_met) << "12.25 V at full load for 12 V";
+  EXPECT_TRUE(w.second().U_met) << "12.25 V at full load for 12 V";
   EXPECT_FALSE(w.magnetised) << "the sample's steel has no magnetising curve";
   // A secondary of 1 mV: one turn of 0.55 V is the least the winding can have. (From 230 V the
   // primary could not even carry the 1e5 A of the secondary's rated current, reflected.)
@@ -169,7 +169,7 @@ TEST(Windings, PrimaryDrawsTheOutputAndTheLosses) {
     if (row.curve) options.curve = steel;
     const Windings w = DesignWindings(e.problem, e.v, e.q, 230, 12, options);
     const double drawn = 230 * w.I1_in_phase.value;
-    const double given = (w.U2_load * w.I2 + e.q.pc + w.pk_built).value;
+    const double given = (w.second().U_load * w.second().I + e.q.pc + w.pk_built).value;
     EXPECT_NEAR(drawn / given, 1, 1e-9) << row.reason;
     EXPECT_EQ(w.magnetised, row.curve) << row.reason;
     if (row.curve) {

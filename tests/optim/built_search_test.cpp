@@ -21,13 +21,13 @@ AsBuilt WoundAt(const Problem& problem, const DesignVector& v, const BuiltTarget
   DesignQuantities q;
   EvaluateModel(problem, FrequencyLossCoefficient(problem.params), v, q);
   AsBuilt a;
-  a.w = DesignWindings(problem, v, q, target.U1, target.U2, target.options);
+  a.w = DesignWindings(problem, v, q, target.windings, target.options);
   a.obj = ((q.gc + a.w.gk_built) / problem.params.Pg).value;
   return a;
 }
 
 TEST(BuiltSearch, SampleDesignsWindAndFitAndBeatTheThoroughDesignWound) {
-  const BuiltTarget target{230, 12, {}};
+  const BuiltTarget target{PlainWindings(230, 12), {}};
   for (const TransformerType type : {TransformerType::kShell, TransformerType::kToroidal}) {
     Problem problem = samples::SampleProblem(type);
     problem.criterion = Criterion::kMass;
@@ -48,7 +48,7 @@ TEST(BuiltSearch, SampleDesignsWindAndFitAndBeatTheThoroughDesignWound) {
 }
 
 TEST(BuiltSearch, NothingBuildableGivesTheLeastViolatingDesignAndWhatItBreaks) {
-  const BuiltTarget target{230, 12, {}};
+  const BuiltTarget target{PlainWindings(230, 12), {}};
   const struct {
     double t_max;
     double hole_share;
@@ -75,7 +75,7 @@ TEST(BuiltSearch, NothingBuildableGivesTheLeastViolatingDesignAndWhatItBreaks) {
 TEST(BuiltSearch, RequirementsHoldAsTheyDoForTheThoroughSearch) {
   Problem problem = samples::SampleProblem(TransformerType::kShell);
   problem.criterion = Criterion::kMass;
-  const BuiltTarget target{230, 12, {}};
+  const BuiltTarget target{PlainWindings(230, 12), {}};
   const BuiltDesign free = DesignBuilt(problem, {}, target);
   const double am = free.constrained.design.q.am.value;
   std::vector<Constraint> constraints;

@@ -108,7 +108,7 @@ std::vector<CheckCase> CheckCases() {
          SetVoltages(r, "voltages", "230:12");
          Use(r, "thorough");
          r.requirements.push_back(
-             ReadRequirement("I0_high<=0.1", WoundQuantityTable(230, 12, r.winding), {}));
+             ReadRequirement("I0_high<=0.1", WoundQuantityTable(PlainWindings(230, 12), r.winding), {}));
        },
        {{Rule::kNeedsCurve, "I0_high"}}},
       {"the no-load current required with a curve",
@@ -117,7 +117,7 @@ std::vector<CheckCase> CheckCases() {
          Use(r, "thorough");
          r.winding.curve = {{1, 100}, {1.5, 1000}};
          r.requirements.push_back(
-             ReadRequirement("I0_high<=0.1", WoundQuantityTable(230, 12, r.winding), {}));
+             ReadRequirement("I0_high<=0.1", WoundQuantityTable(PlainWindings(230, 12), r.winding), {}));
        },
        {}},
       {"candidates without cores",

@@ -1,0 +1,115 @@
+#include "run/winding_list_text.h"
+
+#include <cmath>
+
+#include "run/usage_error.h"
+#include "text/escaped.h"
+#include "text/number_text.h"
+
+namespace trafo::run {
+namespace {
+
+[[noreturn]] void Fail(const std::string& what, std::string_view part, const std::string& why) {
+  throw UsageError{what + ": '" + Escaped(std::string(part)) + "' " + why};
+}
+
+// A voltage or current of the list: a positive finite number.
+double Positive(const std::string& what, std::string_view text, std::string_view name) {
+  const std::optional<double> value = ParseNumberText(std::string(text));
+  if (!value) Fail(what, text, "is not a number (" + std::string(name) + ")");
+  if (!(*value > 0) || !std::isfinite(*value)) {
+    Fail(what, text, "is not above 0 (" + std::string(name) + ")");
+  }
+  return *value;
+}
+
+SecondaryWinding ReadSecondary(const std::string& what, std::string_view w) {
+  SecondaryWinding s;
+  std::string_view rest = w;
+  const std::size_t slash = rest.find('/');
+  if (slash != std::string_view::npos) {
+    const std::string_view load = rest.substr(slash + 1);
+    if (load == "bridge") {
+      s.load = WindingLoad::kBridge;
+    } else if (load == "centre-tap" || load == "center-tap") {
+      s.load = WindingLoad::kCentreTap;
+    } else if (load != "ac") {
+      Fail(what, w, "has no load '" + Escaped(std::string(load)) + "' (ac, bridge or centre-tap)");
+    }
+    rest = rest.substr(0, slash);
+  }
+  if (rest.starts_with("2x")) {
+    if (s.Rectified()) Fail(what, w, "is a rectified winding: its load says how it is tapped");
+    s.centreTapped = true;
+    rest = rest.substr(2);
+  }
+  const std::size_t at = rest.find('@');
+  std::string_view volts = rest.substr(0, at);
+  if (volts.ends_with("dc") || volts.ends_with("DC")) {
+    if (!s.Rectified()) Fail(what, w, "gives DC volts to an ac load (add /bridge or /centre-tap)");
+    volts.remove_suffix(2);
+  }
+  s.U = Positive(what, volts, s.Rectified() ? "DC volts" : "volts");
+  if (at != std::string_view::npos) {
+    s.I = Positive(what, rest.substr(at + 1), s.Rectified() ? "DC amperes" : "amperes");
+  } else if (s.Rectified() || s.centreTapped) {
+    Fail(what, w, "needs its current: U@I");
+  }
+  return s;
+}
+
+}  // namespace
+
+WindingList ReadWindingList(const std::string& what, std::string_view text) {
+  const std::size_t colon = text.find(':');
+  if (colon == std::string_view::npos || text.find(':', colon + 1) != std::string_view::npos) {
+    Fail(what, text, "is not U1:U2 or U1:W[,W...] (W: U@I, 2xU@I, Udc@I/bridge, Udc@I/centre-tap)");
+  }
+  WindingList list;
+  const std::string_view primary = text.substr(0, colon);
+  if (!ParseNumberText(std::string(primary))) {
+    throw UsageError{what + " U1: '" + Escaped(std::string(primary)) + "' is not a number"};
+  }
+  list.U1 = *ParseNumberText(std::string(primary));
+  std::string_view rest = text.substr(colon + 1);
+  // The plain U1:U2 keeps its own messages and values as they were: any number, checked later.
+  if (rest.find_first_of(",@/x") == std::string_view::npos) {
+    const std::optional<double> U2 = ParseNumberText(std::string(rest));
+    if (!U2) throw UsageError{what + " U2: '" + Escaped(std::string(rest)) + "' is not a number"};
+    list.secondaries.push_back({*U2});
+    return list;
+  }
+  while (true) {
+    const std::size_t comma = rest.find(',');
+    list.secondaries.push_back(ReadSecondary(what, rest.substr(0, comma)));
+    if (comma == std::string_view::npos) break;
+    rest = rest.substr(comma + 1);
+  }
+  if (list.secondaries.size() > static_cast<std::size_t>(kMostSecondaries)) {
+    Fail(what, text, "has more than " + std::to_string(kMostSecondaries) + " secondaries");
+  }
+  if (list.secondaries.size() > 1) {
+    for (const SecondaryWinding& s : list.secondaries) {
+      if (s.I == 0) {
+        Fail(what, text, "gives a secondary without its current: several secondaries state each "
+                         "its current (U@I)");
+      }
+    }
+  }
+  return list;
+}
+
+std::string WindingListText(const WindingList& list) {
+  std::string text = Shortest(list.U1) + ":";
+  for (std::size_t k = 0; k < list.secondaries.size(); ++k) {
+    const SecondaryWinding& s = list.secondaries[k];
+    if (k > 0) text += ',';
+    if (s.centreTapped) text += "2x";
+    text += Shortest(s.U);
+    if (s.I > 0) text += "@" + Shortest(s.I);
+    if (s.Rectified()) text += "/" + std::string(LoadName(s.load));
+  }
+  return text;
+}
+
+}  // namespace trafo::run
