@@ -27,7 +27,7 @@ struct Field {
   const Figure* figure = nullptr;
 };
 
-std::vector<Field> MakeFields() {
+std::vector<Field> MakeFields(std::size_t secondaries) {
   std::vector<Field> fields = {{"file", Source::kFile},
                                {"type", Source::kType},
                                {"criterion", Source::kCriterion},
@@ -36,7 +36,7 @@ std::vector<Field> MakeFields() {
     fields.push_back({std::string(kInputNames[k].name), Source::kInput, k});
   }
   fields.push_back({"stop", Source::kStop});
-  const std::span<const Figure> figures = Figures();
+  const std::span<const Figure> figures = Figures(secondaries);
   const auto addFigures = [&](std::size_t from, std::size_t to) {
     for (std::size_t k = from; k < to; ++k) {
       fields.push_back({std::string(figures[k].name), Source::kFigure, 0, &figures[k]});
@@ -50,9 +50,17 @@ std::vector<Field> MakeFields() {
   return fields;
 }
 
-const std::vector<Field>& Fields() {
-  static const std::vector<Field> fields = MakeFields();
-  return fields;
+// The fields of a run of 1 ... kMostSecondaries secondaries, each list made once.
+const std::vector<Field>& Fields(std::size_t secondaries = 1) {
+  static const std::vector<std::vector<Field>> fields = [] {
+    std::vector<std::vector<Field>> lists;
+    for (int n = 1; n <= kMostSecondaries; ++n) {
+      lists.push_back(MakeFields(static_cast<std::size_t>(n)));
+    }
+    return lists;
+  }();
+  const std::size_t n = secondaries < 1 ? 1 : secondaries;
+  return fields[(n < fields.size() ? n : fields.size()) - 1];
 }
 
 FieldValue Text(std::string_view text) {
@@ -142,22 +150,57 @@ std::string_view CriterionName(Criterion criterion) {
   return criterion == Criterion::kMass ? "mass" : "volume";
 }
 
-const std::vector<std::string>& FieldNames() {
-  static const std::vector<std::string> names = [] {
-    std::vector<std::string> list;
-    for (const Field& field : Fields()) list.push_back(field.name);
-    return list;
+std::size_t SecondaryCount(const Run& run) {
+  return run.secondaries.empty() ? 1 : run.secondaries.size();
+}
+
+std::size_t SecondaryCount(const Outcome& outcome) {
+  return outcome.c.voltages ? outcome.c.voltages->secondaries.size() : 1;
+}
+
+const std::vector<std::string>& FieldNames(std::size_t secondaries) {
+  static const std::vector<std::vector<std::string>> names = [] {
+    std::vector<std::vector<std::string>> lists;
+    for (int n = 1; n <= kMostSecondaries; ++n) {
+      std::vector<std::string> list;
+      for (const Field& field : Fields(static_cast<std::size_t>(n))) list.push_back(field.name);
+      lists.push_back(std::move(list));
+    }
+    return lists;
   }();
-  return names;
+  const std::size_t n = secondaries < 1 ? 1 : secondaries;
+  return names[(n < names.size() ? n : names.size()) - 1];
 }
 
 std::vector<FieldValue> FieldValues(const Outcome& outcome) {
   const std::optional<CoreRow> core = CoreRowOf(outcome);
   const FigureSource source = SourceOf(outcome, core);
+  const std::vector<Field>& fields = Fields(SecondaryCount(outcome));
   std::vector<FieldValue> values;
-  values.reserve(Fields().size());
-  for (const Field& field : Fields()) values.push_back(ValueOf(field, outcome, source));
+  values.reserve(fields.size());
+  for (const Field& field : fields) values.push_back(ValueOf(field, outcome, source));
   return values;
+}
+
+std::vector<SecondaryFields> SecondaryFieldsOf(const Outcome& outcome) {
+  std::vector<SecondaryFields> secondaries;
+  if (!outcome.windings) return secondaries;
+  const FigureSource source = SourceOf(outcome, std::nullopt);
+  const std::size_t n = outcome.windings->secondaries.size();
+  for (const Figure& figure : Figures(n)) {
+    if (figure.winding < 2) continue;
+    const std::size_t k = static_cast<std::size_t>(figure.winding - 2);
+    if (secondaries.size() <= k) secondaries.resize(k + 1);
+    // The figure's name without its winding's number: U3 is U, regulation3 regulation.
+    std::string name(figure.name);
+    const std::string number = std::to_string(figure.winding);
+    if (const std::size_t at = name.find(number); at != std::string::npos) {
+      name.erase(at, number.size());
+    }
+    secondaries[k].names.push_back(std::move(name));
+    secondaries[k].values.push_back(FigureField(figure, source));
+  }
+  return secondaries;
 }
 
 std::vector<std::string> WindingFieldNames() {

@@ -40,9 +40,9 @@ std::string FieldText(const FieldValue& v) {
   return "";
 }
 
-std::string CsvHeader() {
+std::string CsvHeader(std::size_t secondaries) {
   std::string line;
-  for (const std::string& name : FieldNames()) {
+  for (const std::string& name : FieldNames(secondaries)) {
     if (!line.empty()) line += ',';
     line += CsvField(name);
   }
@@ -85,10 +85,11 @@ std::string JsonString(std::string_view bytes) {
   return out + '"';
 }
 
-std::string JsonObject(const Outcome& outcome) {
-  const std::vector<std::string>& names = FieldNames();
-  const std::vector<FieldValue> values = FieldValues(outcome);
-  std::string object = "{";
+namespace {
+
+// "name":value pairs of a JSON object, comma-separated.
+void AddMembers(std::string& object, const std::vector<std::string>& names,
+                const std::vector<FieldValue>& values) {
   for (std::size_t k = 0; k < names.size(); ++k) {
     if (k > 0) object += ',';
     object += JsonString(names[k]);
@@ -100,6 +101,29 @@ std::string JsonObject(const Outcome& outcome) {
       object += JsonString(v.text);
     } else {
       object += FieldText(v);
+    }
+  }
+}
+
+}  // namespace
+
+std::string JsonObject(const Outcome& outcome) {
+  std::string object = "{";
+  AddMembers(object, FieldNames(SecondaryCount(outcome)), FieldValues(outcome));
+  // Windings that state their currents: every secondary again, in an array of their own.
+  if (outcome.c.voltages && StatesCurrents(*outcome.c.voltages)) {
+    object += ",\"secondaries\":";
+    if (!outcome.windings) {
+      object += "null";
+    } else {
+      object += '[';
+      const std::vector<run::SecondaryFields> secondaries = run::SecondaryFieldsOf(outcome);
+      for (std::size_t k = 0; k < secondaries.size(); ++k) {
+        object += k > 0 ? ",{" : "{";
+        AddMembers(object, secondaries[k].names, secondaries[k].values);
+        object += '}';
+      }
+      object += ']';
     }
   }
   return object + '}';

@@ -16,8 +16,8 @@ using run::Outcome;
 // back to it, true or false, empty where the field has no value.
 std::string FieldText(const run::FieldValue& value);
 
-// The header line of the field names.
-std::string CsvHeader();
+// The header line of the field names of a run of that many secondaries.
+std::string CsvHeader(std::size_t secondaries = 1);
 // The line of one design.
 std::string CsvRow(const Outcome& outcome);
 

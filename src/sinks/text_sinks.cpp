@@ -5,8 +5,8 @@
 
 namespace trafo::sinks {
 
-void CsvSink::Begin(const run::Plan&) {
-  write_(CsvHeader());
+void CsvSink::Begin(const run::Plan& plan) {
+  write_(CsvHeader(run::SecondaryCount(*plan.run)));
 }
 
 void CsvSink::Take(const run::CaseResult& result) {
