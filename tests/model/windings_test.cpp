@@ -274,5 +274,110 @@ TEST(Windings, ADesignWhoseDropsEatTheVoltageStops) {
   EXPECT_EQ(StopCode([&] { DesignWindings(e.problem, e.v, e.q, 230, 12); }), 207);
 }
 
+// Three windings: a 115 V primary feeding a 12 V 8.33 A and a 115 V 0.182 A secondary, at the
+// worked example's point (400 Hz) with R = 1/1.05 so that every winding runs at j = 3 A/mm2.
+// The ideal windings give 12 x 8.33 + 115 x 0.182 = 99.96 + 20.93 = 120.89 V*A on both sides,
+// the overall power; the copper, turns x current over the current density, is 120.89, 99.96 and
+// 20.93 over e*j: shares 0.5, 0.41343 and 0.08657. By hand: I1 = 120.89/115 = 1.05122 A, sections
+// 0.350406, 2.77667 and 0.0606667 mm2, wires 0.71, 2.00 and 0.28 mm (the next above 0.668, 1.880
+// and 0.278 mm); e = 0.638695 V a turn, N1 = 181 (180.06 up). The window is 14.502 mm wide and
+// 29.004 mm high, 25.004 usable: the primary 32 turns of 0.762 mm a layer, 6 layers (4.572 + 5 x
+// 0.05 = 4.822 mm); the 12 V winding 12 of 2.074 mm, 2 layers for its 20 turns (4.198 mm); the
+// 115 V winding 80 of 0.312 mm, 3 layers for its 186 turns (1.036 mm); 1 + 4.822 + 0.2 + 4.198 +
+// 0.2 + 1.036 + 0.3 = 11.756 mm, so the windings fit.
+TEST(Windings, ThreeWindingsShareTheWindowByTheirCopperAsCheckedByHand) {
+  Evaluated e = At(TransformerType::kShell, samples::WorkedExample().v,
+                   [](Problem& p) { p.params.R = 1 / 1.05; });
+  const WindingList list{115, {{12, 8.33}, {115, 0.182}}};
+  EXPECT_NEAR(OverallPower(e.problem, list).value, 120.89, 1e-12);
+  e.problem.params.Pg = OverallPower(e.problem, list);
+  EvaluateModel(e.problem, samples::WorkedExample().GM, e.v, e.q);
+  const Windings w = DesignWindings(e.problem, e.v, e.q, list);
+  ASSERT_EQ(w.secondaries.size(), 2u);
+  const Secondary &s2 = w.secondaries[0], &s3 = w.secondaries[1];
+  EXPECT_NEAR(w.share1.value, 0.5, 1e-12);
+  EXPECT_NEAR(s2.share.value, 99.96 / 241.78, 1e-12);
+  EXPECT_NEAR(s3.share.value, 20.93 / 241.78, 1e-12);
+  EXPECT_NEAR(w.I1_rated.value, 1.05122, 5e-6);
+  EXPECT_NEAR(s2.q.value, 2.77667, 5e-6);
+  EXPECT_NEAR(s3.q.value, 0.0606667, 5e-8);
+  EXPECT_EQ(w.wire1, (Wire{0.71, 1}));
+  EXPECT_EQ(s2.wire, (Wire{2.0, 1}));
+  EXPECT_EQ(s3.wire, (Wire{0.28, 1}));
+  EXPECT_EQ(w.N1, 181);
+  EXPECT_EQ(s2.N, 20);
+  EXPECT_EQ(s3.N, 186);
+  const LayeredWinding expected[] = {{0.762, 32, 6}, {2.074, 12, 2}, {0.312, 80, 3}};
+  ASSERT_EQ(w.wound.windings.size(), 3u);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_NEAR(w.wound.windings[k].d_overall.value, expected[k].d_overall.value, 1e-12) << k;
+    EXPECT_EQ(w.wound.windings[k].turns_per_layer, expected[k].turns_per_layer) << k;
+    EXPECT_EQ(w.wound.windings[k].layers, expected[k].layers) << k;
+  }
+  EXPECT_NEAR(w.wound.build.value, 11.756, 1e-9);
+  EXPECT_TRUE(w.fits);
+  EXPECT_TRUE(w.U2_met);
+  // Every winding's loss counts, and the worst regulation is the greater one.
+  EXPECT_NEAR(w.pk_built.value,
+              (w.I1 * w.I1 * w.R1 + s2.I * s2.I * s2.R + s3.I * s3.I * s3.R).value, 1e-12);
+  EXPECT_EQ(w.regulation_worst, std::max(s2.regulation, s3.regulation));
+  EXPECT_GE(s2.U_load, 12);
+  EXPECT_GE(s3.U_load, 115);
+}
+
+// One secondary that states its current is the plain transformer of that power, figure for figure.
+TEST(Windings, OneSecondaryAtItsCurrentIsThePlainTransformerOfThatPower) {
+  Evaluated e = WorkedExampleAt(TransformerType::kShell);
+  const WindingList list{230, {{12, 2}}};
+  e.problem.params.Pg = OverallPower(e.problem, list);
+  EXPECT_EQ(e.problem.params.Pg, 24);
+  EvaluateModel(e.problem, samples::WorkedExample().GM, e.v, e.q);
+  Windings stated = DesignWindings(e.problem, e.v, e.q, list);
+  const Windings plain = DesignWindings(e.problem, e.v, e.q, 230, 12);
+  stated.secondaries[0].asked.I = 0;  // the one thing that differs: what was asked
+  EXPECT_EQ(stated, plain);
+}
+
+// A centre-tapped ac winding is one winding of both halves' turns at the halves' current; a
+// rectified one carries its rectifier's rms current, above its DC current, and gives at least its
+// DC voltage.
+TEST(Windings, CentreTapsAndRectifiersWindAsTheirLoadsAsk) {
+  Evaluated e = At(TransformerType::kShell, samples::WorkedExample().v,
+                   [](Problem& p) { p.params.F = 50; });
+  const struct {
+    SecondaryWinding secondary;
+    double halves;
+    const char* reason;
+  } rows[] = {
+      {{9, 1, WindingLoad::kAc, true}, 2, "2 x 9 V at 1 A"},
+      {{12, 1, WindingLoad::kBridge}, 1, "12 V DC at 1 A from a bridge"},
+      {{5, 2, WindingLoad::kCentreTap}, 2, "5 V DC at 2 A from a centre tap"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.reason);
+    const WindingList list{230, {row.secondary}};
+    e.problem.params.Pg = OverallPower(e.problem, list);
+    EvaluateModel(e.problem, samples::WorkedExample().GM, e.v, e.q);
+    const Windings w = DesignWindings(e.problem, e.v, e.q, list);
+    const Secondary& s = w.second();
+    EXPECT_GE(s.U_load.value, row.secondary.U);
+    EXPECT_TRUE(s.U_met);
+    if (!row.secondary.Rectified()) {
+      // Both halves' turns are rated at twice the voltage asked of each.
+      EXPECT_EQ(s.U_turns, row.halves * row.secondary.U);
+      EXPECT_EQ(s.I, row.secondary.I);
+      continue;
+    }
+    EXPECT_GT(s.form_factor, 1.3);
+    EXPECT_LT(s.form_factor, 2.6);
+    EXPECT_GT(s.I_peak, s.I);
+    EXPECT_GT(s.conduction_angle, 0);
+    EXPECT_LT(s.conduction_angle, 180);
+    // A half of a centre tap carries the pulses of every other half period.
+    EXPECT_NEAR(s.I.value, (s.form_factor * row.secondary.I / std::sqrt(row.halves)).value, 1e-9);
+    EXPECT_GT(s.U_open, s.U_load) << "the capacitor charges to the peak off load";
+  }
+}
+
 }  // namespace
 }  // namespace trafo
