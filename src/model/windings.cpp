@@ -182,12 +182,7 @@ bool ReachesU2(const Windings& w) {
 
 namespace {
 
-// A secondary's ideal rating: the rms voltage of its turns, the rms current they carry and the
-// share of their ampere-turns that the primary carries (1 but for a centre tap's rectifier,
-// whose halves conduct in turn).
-struct Rating {
-  Real U_turns, I, primaryShare;
-};
+using Rating = SecondaryRating;
 
 // The resistive drop a rectified secondary is rated with before its windings are known: its
 // series resistance is taken as 5 % of the load's Udc/Idc, a small transformer's usual share.
@@ -219,8 +214,10 @@ Rating RatingOf(const SecondaryWinding& s, Real Pg, Real F, const WindingOptions
   return {halves * c.E, state.I_rms * kHalfShare, kHalfShare};
 }
 
-std::vector<Rating> RatingsOf(const Problem& problem, const WindingList& list,
-                              const WindingOptions& options) {
+}  // namespace
+
+std::vector<SecondaryRating> RateSecondaries(const Problem& problem, const WindingList& list,
+                                             const WindingOptions& options) {
   if (list.secondaries.empty() || static_cast<int>(list.secondaries.size()) > kMostSecondaries) {
     RaiseStop(kStopInvalidOperation);
   }
@@ -230,6 +227,8 @@ std::vector<Rating> RatingsOf(const Problem& problem, const WindingList& list,
   }
   return ratings;
 }
+
+namespace {
 
 // The primary's V*A of ideal windings: the power Pg where the one secondary carries it, the
 // secondaries' ampere-turns at the volts per turn otherwise.
@@ -244,7 +243,7 @@ Real PrimaryVA(const Problem& problem, const WindingList& list, std::span<const 
 
 std::vector<Real> RatedCurrents(const Problem& problem, const WindingList& list,
                                 const WindingOptions& options) {
-  const std::vector<Rating> ratings = RatingsOf(problem, list, options);
+  const std::vector<Rating> ratings = RateSecondaries(problem, list, options);
   std::vector<Real> currents{PrimaryVA(problem, list, ratings) / list.U1};
   for (const Rating& r : ratings) currents.push_back(r.I);
   return currents;
@@ -252,7 +251,7 @@ std::vector<Real> RatedCurrents(const Problem& problem, const WindingList& list,
 
 Real OverallPower(const Problem& problem, const WindingList& list,
                   const WindingOptions& options) {
-  const std::vector<Rating> ratings = RatingsOf(problem, list, options);
+  const std::vector<Rating> ratings = RateSecondaries(problem, list, options);
   Real S2 = 0;
   for (const Rating& r : ratings) S2 = S2 + r.U_turns * r.I;
   return (PrimaryVA(problem, list, ratings) + S2) / 2;
@@ -260,13 +259,19 @@ Real OverallPower(const Problem& problem, const WindingList& list,
 
 Windings DesignWindings(const Problem& problem, DesignVector v, const DesignQuantities& q,
                         const WindingList& list, const WindingOptions& options) {
+  return DesignWindings(problem, v, q, list, RateSecondaries(problem, list, options), options);
+}
+
+Windings DesignWindings(const Problem& problem, DesignVector v, const DesignQuantities& q,
+                        const WindingList& list, std::span<const SecondaryRating> ratings,
+                        const WindingOptions& options) {
   const ParameterSet& p = problem.params;
   const bool shell = problem.type == TransformerType::kShell;
   const Real j = v.j();
   const Real pi = std::numbers::pi;
   const Real U1 = list.U1;
-  const std::vector<Rating> ratings = RatingsOf(problem, list, options);
   const std::size_t n = ratings.size();
+  if (n != list.secondaries.size()) RaiseStop(kStopInvalidOperation);
   Windings w;
   w.U1 = U1;
   w.secondaries.resize(n);
@@ -378,7 +383,8 @@ Windings DesignWindings(const Problem& problem, DesignVector v, const DesignQuan
     const Real U = s.asked.U;
     Real N = s.N;
     RectifierState at = rectifierAt(k, state, N);
-    if (at.Udc < U) {
+    const bool below = at.Udc < U;  // then the turns found by stepping up are the least
+    if (below) {
       // The EMF grows with the turns: a first step by proportion, then turn by turn.
       const RectifierCircuit c = RectifierOf(s.asked, Fr, 1, options);
       const Real reach = at.Udc > 0 ? at.Udc + c.Vd : c.Vd;
@@ -391,7 +397,7 @@ Windings DesignWindings(const Problem& problem, DesignVector v, const DesignQuan
         at = more;
       }
     }
-    for (int step = 0; N > 1 && step < kMostPasses; ++step) {
+    for (int step = 0; !below && N > 1 && step < kMostPasses; ++step) {
       const RectifierState fewer = rectifierAt(k, state, N - 1);
       if (fewer.Udc < U) break;
       N = N - 1;
@@ -422,14 +428,21 @@ Windings DesignWindings(const Problem& problem, DesignVector v, const DesignQuan
     for (std::size_t k = 0; k < n; ++k) perTurn[k] = Resistance(rho, 1, w.secondaries[k].l, a[k]);
     load = FullLoad(U1, referred(), w.R1, q.pc, w.I_mu);
     loadVoltages(load, loadVoltage);
+    bool rectifierMoved = false;
     for (int turns = 0; turns < kMostPasses; ++turns) {
       bool changed = false;
       for (std::size_t k = 0; k < n; ++k) {
         Secondary& s = w.secondaries[k];
         if (s.asked.Rectified()) {
+          // A rectifier is solved once a pass: its current settles with the primary's drop it
+          // causes over the passes, as the temperature does.
+          more[k] = s.N;
+          if (turns > 0) continue;
           more[k] = rectifiedTurns(k, load);
           const Real I = rectifiedCurrent(k);
-          changed = changed || !(more[k] == s.N) || Abs(I - s.I) > 1e-12 * s.I;
+          const bool moved = Abs(I - s.I) > 1e-9 * s.I;
+          rectifierMoved = rectifierMoved || moved;
+          changed = changed || !(more[k] == s.N) || moved;
           s.I = I;
           continue;
         }
@@ -486,7 +499,7 @@ Windings DesignWindings(const Problem& problem, DesignVector v, const DesignQuan
     Real hot = options.ambient + w.t_built;
     if (hot > kHottestWinding) hot = kHottestWinding;
     const double miss = (hot - T).value;
-    if (std::fabs(miss) <= 1e-12 * (1 + std::fabs(hot.value))) break;
+    if (std::fabs(miss) <= 1e-12 * (1 + std::fabs(hot.value)) && !rectifierMoved) break;
     // The secant through this pass and the last finds the temperature in a few passes; where it
     // leaves the windings' range (a step of turns between them), the plain step to `hot`.
     double next = hot.value;

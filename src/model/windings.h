@@ -2,6 +2,7 @@
 // transformer as built from whole turns and standard wire.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "model/magnetising.h"
@@ -160,6 +161,19 @@ inline constexpr double kSecondaryTolerance = 0.1;
 // of turns reaches it; the searches as built take such a point as one that cannot be wound.
 bool ReachesU2(const Windings& w);
 
+// A secondary's rating as ideal windings have it: the rms voltage of its turns (both halves of a
+// centre tap; a rectified one's EMF for its DC voltage at a resistive drop of 5 %), the rms
+// current they carry and the share of their ampere-turns that the primary carries (1 but for a
+// centre tap's rectifier, whose halves conduct in turn). A design's windings start from it.
+struct SecondaryRating {
+  Real U_turns, I, primaryShare;
+};
+
+// The ratings of the secondaries of `list` for the problem's Pg and F: a pure function, which a
+// search works out once for all its points. Stops where a rectifier's circuit does (207).
+std::vector<SecondaryRating> RateSecondaries(const Problem& problem, const WindingList& list,
+                                             const WindingOptions& options = {});
+
 // The rms currents of the windings of ideal windings at full load, the primary's first: those
 // that size their wire. The primary carries the secondaries' ampere-turns; the one secondary of a
 // plain transformer carries the power Pg.
@@ -179,6 +193,12 @@ Real OverallPower(const Problem& problem, const WindingList& list,
 // volts per turn, a current beyond any wire) with 201.
 Windings DesignWindings(const Problem& problem, DesignVector v, const DesignQuantities& q,
                         const WindingList& list, const WindingOptions& options = {});
+
+// The same with the secondaries' ratings already worked out, RateSecondaries(problem, list,
+// options).
+Windings DesignWindings(const Problem& problem, DesignVector v, const DesignQuantities& q,
+                        const WindingList& list, std::span<const SecondaryRating> ratings,
+                        const WindingOptions& options);
 
 // The plain transformer of one secondary U2 that carries the power Pg.
 inline Windings DesignWindings(const Problem& problem, DesignVector v, const DesignQuantities& q,

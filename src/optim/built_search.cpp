@@ -43,12 +43,17 @@ struct Trial {
 
 struct Search {
   Search(const Problem& p, std::span<const Constraint> c, const BuiltTarget& t)
-      : problem(p), constraints(c), target(t), GM(FrequencyLossCoefficient(p.params)) {}
+      : problem(p),
+        constraints(c),
+        target(t),
+        GM(FrequencyLossCoefficient(p.params)),
+        ratings(RateSecondaries(p, t.windings, t.options)) {}
 
   const Problem& problem;
   std::span<const Constraint> constraints;
   const BuiltTarget& target;
   Real GM;
+  std::vector<SecondaryRating> ratings;  // the same at every point
   const CancelToken* cancel = &ProcessBreakToken();
   const BuiltOptions* options = nullptr;
   long evaluations = 0;
@@ -60,7 +65,7 @@ struct Search {
     DesignQuantities q;
     EvaluateModel(problem, GM, v, q);
     if (!DescribesTransformer(problem.type, v, q) || !(q.kpd > 0)) return {};
-    const Windings w = DesignWindings(problem, v, q, target.windings, target.options);
+    const Windings w = DesignWindings(problem, v, q, target.windings, ratings, target.options);
     if (!(w.kpd_built > 0) || !ReachesU2(w)) return {};
     Verdict verdict;
     verdict.usable = true;

@@ -90,6 +90,7 @@ struct CoreSearch {
   Real GM;
   const WindingList& windings;
   const WindingOptions& winding;
+  std::vector<SecondaryRating> ratings;  // of the problem's Pg and F, the same at every point
   std::span<const Constraint> requirements;
   long evaluations = 0;
 
@@ -100,7 +101,7 @@ struct CoreSearch {
       t.pinned = PinnedToCore(problem, shape, b, j);
       EvaluateModel(t.pinned.problem, GM, t.pinned.point, t.q);
       // The pinned model's window is the core's, so the windings are built into the core.
-      t.w = DesignWindings(t.pinned.problem, t.pinned.point, t.q, windings, winding);
+      t.w = DesignWindings(t.pinned.problem, t.pinned.point, t.q, windings, ratings, winding);
       // Windings whose drops keep the secondary below U2 cannot be wound for it.
       if (!ReachesU2(t.w)) RaiseStop(kStopInvalidOperation);
       // Kilograms, or cubic centimetres.
@@ -241,9 +242,10 @@ void DesignOnCore(const Problem& problem, const WindingList& windings, const Win
     return;
   }
   Real jLo = std::min(box.Lo[1], box.Hi[1]), jHi = std::max(box.Lo[1], box.Hi[1]);
-  CoreSearch search{problem, d.shape, 0, windings, winding, requirements};
+  CoreSearch search{problem, d.shape, 0, windings, winding, {}, requirements};
   try {
     search.GM = FrequencyLossCoefficient(problem.params);
+    search.ratings = RateSecondaries(problem, windings, winding);
   } catch (const RuntimeStop& stop) {
     d.checks = {Failed("model", "the model stops with code " + std::to_string(stop.code))};
     return;
