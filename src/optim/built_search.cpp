@@ -82,7 +82,7 @@ struct Search {
       verdict.violation += std::max(over, 1e-3);
     }
     for (const Constraint& c : constraints) {
-      const double broken = SignedViolation(c, c.quantity.value(problem, v, q));
+      const double broken = SignedViolation(c, QuantityWithWindings(c, problem, v, q, w));
       if (!std::isfinite(broken)) return {};
       if (broken > 0) {
         verdict.breaks = true;

@@ -64,6 +64,19 @@ std::vector<Quantity> BoundableQuantities(const std::optional<WindingVoltages>& 
   return table;
 }
 
+double QuantityWithWindings(const Constraint& c, const Problem& problem, const DesignVector& v,
+                            const DesignQuantities& q, const Windings& w) {
+  if (c.quantity.figure != nullptr && c.quantity.figure->of == FigureOf::kWindings) {
+    FigureSource source;
+    source.problem = &problem;
+    source.point = &v;
+    source.q = &q;
+    source.windings = &w;
+    return FigureNumber(ReadFigure(*c.quantity.figure, source));
+  }
+  return c.quantity.value(problem, v, q);
+}
+
 std::span<const Quantity> DesignQuantityTable() {
   static const std::vector<Quantity> table = BoundableQuantities(std::nullopt);
   return table;

@@ -85,4 +85,9 @@ double SignedViolation(const Constraint& c, double value);
 double ViolationSum(std::span<const Constraint> constraints, const Problem& problem,
                     const DesignVector& v, const DesignQuantities& q);
 
+// The value of the constraint's quantity at a point whose windings `w` are already worked out: a
+// figure of the windings is read from them, any other is computed at the point.
+double QuantityWithWindings(const Constraint& c, const Problem& problem, const DesignVector& v,
+                            const DesignQuantities& q, const Windings& w);
+
 }  // namespace trafo

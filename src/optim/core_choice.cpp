@@ -51,15 +51,7 @@ constexpr double kNoValueViolation = 1e6;
 // windings, which are those its quantity would build again at the same point and voltages.
 double RequirementValue(const Constraint& c, const Trial& t) {
   try {
-    if (c.quantity.figure != nullptr && c.quantity.figure->of == FigureOf::kWindings) {
-      FigureSource source;
-      source.problem = &t.pinned.problem;
-      source.point = &t.pinned.point;
-      source.q = &t.q;
-      source.windings = &t.w;
-      return FigureNumber(ReadFigure(*c.quantity.figure, source));
-    }
-    return c.quantity.value(t.pinned.problem, t.pinned.point, t.q);
+    return QuantityWithWindings(c, t.pinned.problem, t.pinned.point, t.q, t.w);
   } catch (const RuntimeStop&) {
     return std::nan("");
   }

@@ -8,7 +8,13 @@
 #include <string>
 #include <vector>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
 #include "tests/batch/batch_program.h"
+#include "tests/testing/readme.h"
 
 namespace trafo::batch::testing {
 namespace {
@@ -192,6 +198,65 @@ TEST_F(BatchProgram, WindingListsAndPowersThatDisagreeAreUsageErrors) {
                    "Pg=120.9", "data.txt"})
                 .status,
             0);
+}
+
+}  // namespace
+}  // namespace trafo::batch::testing
+
+namespace trafo::batch::testing {
+namespace {
+
+using trafo::testing::CommandAndOutput;
+using trafo::testing::FencedBlockAfter;
+using trafo::testing::ReadmeText;
+
+// The README's examples of several windings, a centre tap and a bridge: their lines on standard
+// error, and the table of each secondary's figures from the CSV files they write.
+TEST_F(BatchProgram, ReadmeExamplesOfSeveralWindingsAreWhatTheProgramWrites) {
+  const std::string readme = ReadmeText();
+  for (const char* name : {"several-windings", "centre-tap", "bridge"}) {
+    const std::string block =
+        FencedBlockAfter(readme, std::string("<!-- batch-example: ") + name + " -->");
+    ASSERT_FALSE(block.empty()) << "README.md has no marked example " << name;
+    const auto [args, notes] = CommandAndOutput(block);
+    const ProgramRun run = Batch(args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, notes) << name;
+  }
+  const std::size_t at = readme.find("<!-- batch-example: several-windings-table -->");
+  ASSERT_NE(at, std::string::npos);
+  std::istringstream table(readme.substr(at));
+  std::string line;
+  std::getline(table, line);
+  int checked = 0;
+  while (std::getline(table, line) && line.starts_with("|")) {
+    char file[32], wire[16], load[16];
+    int winding = 0;
+    if (std::sscanf(line.c_str(), "| %31s | %d | %*s | %15s |", file, &winding, wire) != 3) {
+      continue;  // the header and its rule
+    }
+    const auto rows = ParseCsv(ReadFile(dir.Path(file)));
+    ASSERT_EQ(rows.size(), 2u) << file;
+    const auto field = [&](const std::string& two, const std::string& three) {
+      const std::string& name = winding == 2 ? two : three;
+      const auto& header = rows[0];
+      const std::size_t k = static_cast<std::size_t>(
+          std::find(header.begin(), header.end(), name) - header.begin());
+      return k < header.size() ? rows[1][k] : std::string("?");
+    };
+    const auto number = [&](const std::string& two, const std::string& three) {
+      return std::strtod(field(two, three).c_str(), nullptr);
+    };
+    std::snprintf(load, sizeof load, "%s", field("load", "load3").c_str());
+    char shown[200];
+    std::snprintf(shown, sizeof shown, "| %s | %d | %s | %s | %.2f | %.2f | %.3g | %s |", file,
+                  winding, field("N2", "N3").c_str(), field("wire2", "wire3").c_str(),
+                  number("U2_load", "U3_load"), 100 * number("regulation", "regulation3"),
+                  number("I2", "I3"), load);
+    EXPECT_EQ(line, shown);
+    ++checked;
+  }
+  EXPECT_EQ(checked, 4);
 }
 
 }  // namespace
