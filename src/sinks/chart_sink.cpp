@@ -23,10 +23,14 @@ constexpr std::string_view kNotPlotted[] = {
     "t_met", "on_bounds",   "notes",       "wire1",           "wire2",
     "fits",  "t_built_met", "constraints", "constraints_met", "front"};
 
-bool Plottable(const std::string& name) {
-  const std::vector<std::string>& names = run::FieldNames();
-  return std::find(names.begin(), names.end(), name) != names.end() &&
-         std::find(std::begin(kNotPlotted), std::end(kNotPlotted), name) == std::end(kNotPlotted);
+bool Plottable(const std::string& name, std::size_t secondaries = 1) {
+  const std::vector<std::string>& names = run::FieldNames(secondaries);
+  if (std::find(names.begin(), names.end(), name) == names.end()) return false;
+  // A figure says whether it is a number a chart may plot (wire3 and load3 are texts).
+  if (const Figure* figure = FindFigure(name); figure != nullptr && figure->winding >= 2) {
+    return figure->chartable;
+  }
+  return std::find(std::begin(kNotPlotted), std::end(kNotPlotted), name) == std::end(kNotPlotted);
 }
 
 // A figure of the windings, which only designs with voltages have.
@@ -43,8 +47,9 @@ chart::QuantityAxis AxisOf(const std::string& name, Criterion c) {
   return axis;
 }
 
-double ValueOf(const std::vector<run::FieldValue>& values, const std::string& name, double factor) {
-  const std::vector<std::string>& names = run::FieldNames();
+double ValueOf(const std::vector<run::FieldValue>& values, const std::string& name, double factor,
+               std::size_t secondaries) {
+  const std::vector<std::string>& names = run::FieldNames(secondaries);
   const auto at =
       static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin());
   const run::FieldValue& v = values[at];
@@ -105,9 +110,11 @@ PlotValues PlotValuesOf(const ChartRequest& request, const Run& run, const Outco
   const std::vector<std::string> names = PlottedNames(request, run);
   const std::vector<run::FieldValue> values = run::FieldValues(outcome);
   const Criterion c = outcome.c.problem.criterion;
-  p.left = ValueOf(values, names[0], chart::QuantityAxisOf(names[0], c).factor);
-  if (names.size() > 1)
-    p.right = ValueOf(values, names[1], chart::QuantityAxisOf(names[1], c).factor);
+  const std::size_t secondaries = run::SecondaryCount(outcome);
+  p.left = ValueOf(values, names[0], chart::QuantityAxisOf(names[0], c).factor, secondaries);
+  if (names.size() > 1) {
+    p.right = ValueOf(values, names[1], chart::QuantityAxisOf(names[1], c).factor, secondaries);
+  }
   p.overheated =
       !outcome.design->summary.tMet || (outcome.windings && !outcome.windings->t_built_met);
   return p;
@@ -287,7 +294,9 @@ std::optional<run::RunError> CheckChartRequest(const ChartRequest& request, cons
   using run::Rule;
   if (request.plotted.size() > 2) return run::RunError{Rule::kPlotTooMany, ""};
   for (const std::string& name : request.plotted) {
-    if (!Plottable(name)) return run::RunError{Rule::kPlotNotNumeric, name};
+    if (!Plottable(name, run::SecondaryCount(run))) {
+      return run::RunError{Rule::kPlotNotNumeric, name};
+    }
     if (OfWindings(name) && !run::HasVoltages(run)) {
       return run::RunError{Rule::kPlotNeedsVoltages, name};
     }
