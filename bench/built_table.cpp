@@ -240,7 +240,7 @@ int main(int argc, char** argv) {
     for (std::size_t i; (i = next++) < cases.size();) {
       const Case& c = cases[i];
       Row& r = rows[i];
-      const BuiltTarget target{c.U1, c.U2, {}};
+      const BuiltTarget target{PlainWindings(c.U1, c.U2), {}};
       const BuiltDesign built = DesignBuilt(c.problem, {}, target);
       const Real GM = FrequencyLossCoefficient(c.problem.params);
       const Wound mine = WoundAt(c, GM, built.constrained.design.point);

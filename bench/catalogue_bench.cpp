@@ -41,7 +41,7 @@ void CatalogueDesign(benchmark::State& state, TransformerType type, const char* 
   const std::vector<CatalogueCore> cores = LoadCores(catalogue);
   std::vector<Constraint> requirements;
   if (*requirement != '\0') {
-    const std::vector<Quantity> quantities = BoundableQuantities(WindingVoltages{230, 12});
+    const std::vector<Quantity> quantities = BoundableQuantities(PlainWindings(230, 12));
     requirements.push_back(*ParseConstraint(requirement, quantities).constraint);
   }
   double legacy = 0;
@@ -56,7 +56,7 @@ void CatalogueDesign(benchmark::State& state, TransformerType type, const char* 
   double chosen = 0;
   for (auto _ : state) {
     const double start = CpuSeconds();
-    const CoreChoice choice = ChooseCore(problem, cores, 230, 12, {}, requirements);
+    const CoreChoice choice = ChooseCore(problem, cores, PlainWindings(230, 12), {}, requirements);
     spent += CpuSeconds() - start;
     evaluations += choice.evaluations;
     designed += static_cast<long>(choice.designed);

@@ -9,17 +9,29 @@
 namespace trafo::run {
 namespace {
 
+// The message is built in steps, which g++ 12 at -O3 compiles without a false warning.
 [[noreturn]] void Fail(const std::string& what, std::string_view part, const std::string& why) {
-  throw UsageError{what + ": '" + Escaped(std::string(part)) + "' " + why};
+  std::string message = what;
+  message += ": '";
+  message += Escaped(std::string(part));
+  message += "' ";
+  message += why;
+  throw UsageError{std::move(message)};
+}
+
+std::string Named(std::string_view words, std::string_view name) {
+  std::string text(words);
+  text += " (";
+  text += name;
+  text += ')';
+  return text;
 }
 
 // A voltage or current of the list: a positive finite number.
 double Positive(const std::string& what, std::string_view text, std::string_view name) {
   const std::optional<double> value = ParseNumberText(std::string(text));
-  if (!value) Fail(what, text, "is not a number (" + std::string(name) + ")");
-  if (!(*value > 0) || !std::isfinite(*value)) {
-    Fail(what, text, "is not above 0 (" + std::string(name) + ")");
-  }
+  if (!value) Fail(what, text, Named("is not a number", name));
+  if (!(*value > 0) || !std::isfinite(*value)) Fail(what, text, Named("is not above 0", name));
   return *value;
 }
 
@@ -34,7 +46,10 @@ SecondaryWinding ReadSecondary(const std::string& what, std::string_view w) {
     } else if (load == "centre-tap" || load == "center-tap") {
       s.load = WindingLoad::kCentreTap;
     } else if (load != "ac") {
-      Fail(what, w, "has no load '" + Escaped(std::string(load)) + "' (ac, bridge or centre-tap)");
+      std::string why = "has no load '";
+      why += Escaped(std::string(load));
+      why += "' (ac, bridge or centre-tap)";
+      Fail(what, w, why);
     }
     rest = rest.substr(0, slash);
   }
@@ -67,15 +82,13 @@ WindingList ReadWindingList(const std::string& what, std::string_view text) {
   }
   WindingList list;
   const std::string_view primary = text.substr(0, colon);
-  if (!ParseNumberText(std::string(primary))) {
-    throw UsageError{what + " U1: '" + Escaped(std::string(primary)) + "' is not a number"};
-  }
+  if (!ParseNumberText(std::string(primary))) Fail(what + " U1", primary, "is not a number");
   list.U1 = *ParseNumberText(std::string(primary));
   std::string_view rest = text.substr(colon + 1);
   // The plain U1:U2 keeps its own messages and values as they were: any number, checked later.
   if (rest.find_first_of(",@/x") == std::string_view::npos) {
     const std::optional<double> U2 = ParseNumberText(std::string(rest));
-    if (!U2) throw UsageError{what + " U2: '" + Escaped(std::string(rest)) + "' is not a number"};
+    if (!U2) Fail(what + " U2", rest, "is not a number");
     list.secondaries.push_back({*U2});
     return list;
   }
@@ -86,7 +99,10 @@ WindingList ReadWindingList(const std::string& what, std::string_view text) {
     rest = rest.substr(comma + 1);
   }
   if (list.secondaries.size() > static_cast<std::size_t>(kMostSecondaries)) {
-    Fail(what, text, "has more than " + std::to_string(kMostSecondaries) + " secondaries");
+    std::string why = "has more than ";
+    why += std::to_string(kMostSecondaries);
+    why += " secondaries";
+    Fail(what, text, why);
   }
   if (list.secondaries.size() > 1) {
     for (const SecondaryWinding& s : list.secondaries) {
@@ -100,14 +116,21 @@ WindingList ReadWindingList(const std::string& what, std::string_view text) {
 }
 
 std::string WindingListText(const WindingList& list) {
-  std::string text = Shortest(list.U1) + ":";
+  std::string text = Shortest(list.U1);
+  text += ':';
   for (std::size_t k = 0; k < list.secondaries.size(); ++k) {
     const SecondaryWinding& s = list.secondaries[k];
     if (k > 0) text += ',';
     if (s.centreTapped) text += "2x";
     text += Shortest(s.U);
-    if (s.I > 0) text += "@" + Shortest(s.I);
-    if (s.Rectified()) text += "/" + std::string(LoadName(s.load));
+    if (s.I > 0) {
+      text += '@';
+      text += Shortest(s.I);
+    }
+    if (s.Rectified()) {
+      text += '/';
+      text += LoadName(s.load);
+    }
   }
   return text;
 }
