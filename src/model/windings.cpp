@@ -378,27 +378,36 @@ Windings DesignWindings(const Problem& problem, DesignVector v, const DesignQuan
     return SolveRectifier(c);
   };
   // The least whole turns whose DC output at the rated current is still the DC voltage asked.
+  // Each rectified secondary's fall of the DC voltage from its turns to one turn fewer, as last
+  // worked out (0: not yet): where the DC voltage exceeds the one asked by clearly less, one turn
+  // fewer falls short without solving it again.
+  std::vector<Real> turnStep(n, Real{0});
   const auto rectifiedTurns = [&](std::size_t k, const LoadState& state) {
     const Secondary& s = w.secondaries[k];
     const Real U = s.asked.U;
     Real N = s.N;
+    Real short_ = 0;  // a count of turns known to fall short, 0 for none
     RectifierState at = rectifierAt(k, state, N);
-    const bool below = at.Udc < U;  // then the turns found by stepping up are the least
-    if (below) {
+    if (at.Udc < U) {
       // The EMF grows with the turns: a first step by proportion, then turn by turn.
+      short_ = N;
       const RectifierCircuit c = RectifierOf(s.asked, Fr, 1, options);
       const Real reach = at.Udc > 0 ? at.Udc + c.Vd : c.Vd;
-      N = WindingCount(WholeAtLeast(N * ((U + c.Vd) / reach)));
+      const Real jump = WindingCount(WholeAtLeast(N * ((U + c.Vd) / reach)));
+      N = jump > N ? jump : N + 1;
       at = rectifierAt(k, state, N);
       for (int step = 0; at.Udc < U && step < kMostPasses; ++step) {
+        short_ = N;
         const RectifierState more = rectifierAt(k, state, N + 1);
         if (!(more.Udc > at.Udc)) break;  // more turns give no more: the turns so far
         N = WindingCount(N + 1);
         at = more;
       }
     }
-    for (int step = 0; !below && N > 1 && step < kMostPasses; ++step) {
+    for (int step = 0; N > 1 && N - 1 > short_ && step < kMostPasses; ++step) {
+      if (turnStep[k] > 0 && at.Udc - U < 0.9 * turnStep[k]) break;
       const RectifierState fewer = rectifierAt(k, state, N - 1);
+      turnStep[k] = at.Udc - fewer.Udc;
       if (fewer.Udc < U) break;
       N = N - 1;
       at = fewer;

@@ -32,9 +32,10 @@ Json JsonOf(const ProgramRun& run) {
   }
 }
 
-// A centre-tapped 2 x 9 V winding and a bridge giving 12 V DC, each designed as built on a 50 Hz
-// core, and the same two with a 115 V winding besides: every one fits its window, stays within
-// t_max as wound and gives at least the voltage asked at full load.
+// A centre-tapped 2 x 9 V winding, a bridge giving 12 V DC with a 115 V winding besides and a
+// centre tap's rectifier, each designed as built on a 50 Hz core (the README's examples design a
+// bridge alone): every one fits its window, stays within t_max as wound and gives at least the
+// voltage asked at full load.
 TEST_F(BatchProgram, CentreTapsAndRectifiersAreDesignedAsBuilt) {
   const struct {
     const char* voltages;
@@ -42,7 +43,6 @@ TEST_F(BatchProgram, CentreTapsAndRectifiersAreDesignedAsBuilt) {
     const char* load;
   } rows[] = {
       {"230:2x9@1", 18, "2x ac"},
-      {"230:12@1/bridge", 12, "bridge"},
       {"230:12dc@1/bridge,115@0.1", 23.5, "bridge"},
       {"230:5@2/centre-tap", 10, "centre-tap"},
   };
