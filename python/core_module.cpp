@@ -14,12 +14,16 @@
 #include "io/catalogue_tables.h"
 #include "io/data_file.h"
 #include "io/stop_meaning.h"
+#include "model/rectifier.h"
 #include "optim/constraints.h"
 #include "problem_run.h"
 #include "problem_values.h"
 #include "run/input_names.h"
 #include "run/run_notes.h"
 #include "run/run_texts.h"
+#include "run/table_fields.h"
+#include "run/usage_error.h"
+#include "run/winding_list_text.h"
 #include "sinks/report_text.h"
 #include "support/real.h"
 #include "support/stop.h"
@@ -128,6 +132,38 @@ long long SweepCountOf(const std::string& name, const std::string& text) {
   }
 }
 
+// The count of secondaries of the windings' text U1:W[,W...]; a text the engine refuses is a
+// ValueError in its words.
+std::size_t SecondariesOfText(const std::string& text) {
+  try {
+    return run::ReadWindingList("voltages", text).secondaries.size();
+  } catch (const run::UsageError& e) {
+    throw py::value_error(e.message);
+  }
+}
+
+// The steady state of a capacitor-input full-wave rectifier, by name; or the stop of a figure
+// beyond the numbers.
+std::pair<py::object, StopInfo> RectifierOf(double E, double Rs, double Vd, double C, double Idc,
+                                            double f) {
+  RectifierState state;
+  try {
+    state = SolveRectifier({E, Rs, Vd, C, Idc, f});
+  } catch (const RuntimeStop& stop) {
+    return {py::none(), InfoOf(stop)};
+  }
+  py::dict d;
+  d["Udc"] = state.Udc.value;
+  d["I_rms"] = state.I_rms.value;
+  d["I_peak"] = state.I_peak.value;
+  d["ripple"] = state.ripple.value;
+  d["conduction_angle"] = state.conduction_angle.value;
+  d["P_source"] = state.P_source.value;
+  d["conducts"] = state.conducts;
+  d["continuous"] = state.continuous;
+  return {d, std::nullopt};
+}
+
 // The cores of a shipped catalogue or a CSV file, one dict a core, sizes in mm; and the note on a
 // file of the working folder that the catalogue's name does not read, if any. Ctrl-C ends the
 // read of a table as it ends a data file's.
@@ -230,6 +266,11 @@ PYBIND11_MODULE(_core, m) {
   m.attr("TEXT_SETTINGS") = textSettings;
   m.attr("WINDING_FIELDS") = run::WindingFieldNames();
   m.attr("FIELDS") = run::FieldNames();
+  m.def(
+      "field_names", [](std::size_t secondaries) { return run::FieldNames(secondaries); },
+      "secondaries"_a);
+  m.def("secondaries_of_text", &SecondariesOfText, "text"_a);
+  m.def("rectifier", &RectifierOf, "E"_a, "Rs"_a, "Vd"_a, "C"_a, "Idc"_a, "f"_a);
   m.attr("REQUIRABLE") = py::make_tuple(run::RequirableNames(false), run::RequirableNames(true));
   py::dict types, criteria;
   for (const TransformerType t : {TransformerType::kShell, TransformerType::kToroidal}) {
@@ -252,6 +293,8 @@ PYBIND11_MODULE(_core, m) {
       .def_readwrite("search", &RunKeywords::search)
       .def_readwrite("sweeps", &RunKeywords::sweeps)
       .def_readwrite("settings", &RunKeywords::settings)
+      .def_readwrite("windings", &RunKeywords::windings)
+      .def_readwrite("swept_voltages", &RunKeywords::sweptVoltages)
       .def_readwrite("require", &RunKeywords::require)
       .def_readwrite("front", &RunKeywords::front)
       .def_readwrite("build", &RunKeywords::build)
@@ -266,8 +309,9 @@ PYBIND11_MODULE(_core, m) {
       .def_property_readonly("stop", &StopOf)
       .def_property_readonly("values",
                              [](const DesignRecord& r) { return ValuesOf(r.outcome.c.problem); })
-      .def_property_readonly(
-          "fields", [](const DesignRecord& r) { return FieldDict(run::FieldValues(r.outcome)); })
+      .def_property_readonly("fields", [](const DesignRecord& r) { return FieldDict(r.outcome); })
+      .def_property_readonly("secondaries",
+                             [](const DesignRecord& r) { return SecondaryDicts(r.outcome); })
       .def("report_cp866", &ReportCp866)
       .def("report_text", &ReportText);
 

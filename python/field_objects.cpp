@@ -39,8 +39,9 @@ py::object FieldObject(const run::FieldValue& value) {
   return py::none();
 }
 
-py::dict FieldDict(const std::vector<run::FieldValue>& values) {
-  const std::vector<std::string>& names = run::FieldNames();
+py::dict FieldDict(const run::Outcome& outcome) {
+  const std::vector<std::string>& names = run::FieldNames(run::SecondaryCount(outcome));
+  const std::vector<run::FieldValue> values = run::FieldValues(outcome);
   py::dict fields;
   for (std::size_t k = 0; k < names.size(); ++k) {
     fields[py::str(names[k])] = FieldObject(values[k]);
@@ -48,12 +49,29 @@ py::dict FieldDict(const std::vector<run::FieldValue>& values) {
   return fields;
 }
 
-ColumnTable::ColumnTable() : columns_(run::FieldNames().size()) {}
+py::object SecondaryDicts(const run::Outcome& outcome) {
+  const std::vector<run::SecondaryFields> secondaries = run::SecondaryFieldsOf(outcome);
+  if (secondaries.empty()) return py::none();
+  py::list list;
+  for (const run::SecondaryFields& s : secondaries) {
+    py::dict fields;
+    for (std::size_t k = 0; k < s.names.size(); ++k) {
+      fields[py::str(s.names[k])] = FieldObject(s.values[k]);
+    }
+    list.append(fields);
+  }
+  return list;
+}
+
+ColumnTable::ColumnTable(std::size_t secondaries)
+    : names_(run::FieldNames(secondaries)), columns_(names_.size()) {}
 
 void ColumnTable::Append(const std::vector<run::FieldValue>& row) {
+  static const run::FieldValue kMissing{};
   for (std::size_t k = 0; k < columns_.size(); ++k) {
     Column& column = columns_[k];
-    const run::FieldValue& value = row[k];
+    // Every design of a run has its windings; a row without them has their fields empty.
+    const run::FieldValue& value = k < row.size() ? row[k] : kMissing;
     std::int64_t cell = 0;
     switch (value.kind) {
       case Kind::kMissing:
@@ -151,10 +169,9 @@ py::object ColumnTable::ArrayOf(const Column& column) const {
 }
 
 py::dict ColumnTable::Arrays() const {
-  const std::vector<std::string>& names = run::FieldNames();
   py::dict arrays;
   for (std::size_t k = 0; k < columns_.size(); ++k)
-    arrays[py::str(names[k])] = ArrayOf(columns_[k]);
+    arrays[py::str(names_[k])] = ArrayOf(columns_[k]);
   return arrays;
 }
 

@@ -158,6 +158,16 @@ std::unique_ptr<ProblemRun> BuildRun(const RunKeywords& k) {
     if (!run::IsVoltageInput(input)) throw py::value_error("not a voltage input");
     r.settings.push_back({input, value});
   }
+  if (k.windings) {
+    try {
+      run::SetVoltages(r, "voltages", *k.windings);
+    } catch (const run::UsageError& e) {
+      throw py::value_error(e.message);
+    }
+    for (const int input : k.sweptVoltages) {
+      std::erase_if(r.settings, [input](const auto& s) { return s.input == input; });
+    }
+  }
   for (const auto& [input, given] : k.sweeps) r.sweeps.push_back(SweepOf(input, given));
   r.winding = WindingOf(k);
   if (k.materialFigures) {

@@ -29,6 +29,10 @@ struct RunKeywords {
   std::string search = "legacy";
   std::vector<std::pair<int, SweepGiven>> sweeps;  // input and its values
   std::vector<std::pair<int, double>> settings;    // the voltages (input, value)
+  // Or the windings as the text U1:W[,W...]; the voltage inputs listed after it are left to
+  // their sweeps (the text holds a stand-in for them).
+  std::optional<std::string> windings;
+  std::vector<int> sweptVoltages;
   std::vector<std::string> require;
   std::optional<std::string> front;                   // NAME:COUNT
   std::vector<std::pair<std::string, double>> build;  // the build's allowances by name

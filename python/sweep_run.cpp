@@ -118,7 +118,7 @@ void RememberMainThread() {
 }
 
 ColumnTable RunSweep(const run::Run& record, CancelToken& cancel, RunNoteLines& told) {
-  ColumnTable table;
+  ColumnTable table(run::SecondaryCount(record));
   ColumnSink sink(table);
   std::mutex mutex;
   std::condition_variable ended;

@@ -3,6 +3,7 @@
 import copy
 import pickle
 import random
+import warnings
 
 import pytest
 
@@ -145,12 +146,16 @@ def test_bad_arguments_name_the_argument(data_file, arguments, error, words):
     assert len(str(raised.value)) < 200 + len(_core.REQUIRABLE[0] + _core.REQUIRABLE[1])
 
 
-def test_a_design_pickles_and_copies_to_the_same_design(data_file):
-    d = trafo.design(trafo.read_data_file(data_file), voltages=(230, 12))
+@pytest.mark.parametrize("voltages", [(230, 12), "230:12@1,2x6@0.5"])
+def test_a_design_pickles_and_copies_to_the_same_design(data_file, voltages):
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", trafo.DesignNote)
+        d = trafo.design(trafo.read_data_file(data_file), voltages=voltages)
     for again in (pickle.loads(pickle.dumps(d)), copy.deepcopy(d), copy.copy(d)):
         assert again.to_dict() == d.to_dict() and again.problem == d.problem
         assert again.report() == d.report() and again.report("cp866") == d.report("cp866")
         assert (again.point, again.windings, repr(again)) == (d.point, d.windings, repr(d))
+        assert again.secondaries == d.secondaries
 
 
 def test_other_misuse(data_file):

@@ -16,6 +16,7 @@ trafo.read_data_file reads trafo's data file; Problem.write_data_file writes it
 trafo.design         one design, a trafo.Design
 trafo.sweep          many designs on threads, numpy columns (or a pandas DataFrame)
 trafo.pareto         the trade-off front of the criterion and a quantity, columns likewise
+trafo.rectifier      the steady state of a rectifier into a smoothing capacitor
 trafo.DesignStop     a design that stops, with trafo's stop code
 trafo.DesignNote     the warning of a run's notes (a front's points, a catalogue's choice, stops)
 """
@@ -25,15 +26,16 @@ from ._catalogue import cores, materials
 from ._design import Design, design
 from ._errors import DesignNote, DesignStop
 from ._problem import Problem, read_data_file
+from ._rectifier import rectifier
 from ._sweep import sweep
 from ._pareto import pareto
 
 from . import _core
 
 #: The names of trafo-batch's CSV columns, in order: the keys of trafo.sweep's result and of
-#: Design.to_dict().
+#: Design.to_dict() (with several secondaries, the further ones' fields U3 ... follow them).
 FIELDS = tuple(_core.FIELDS)
 
 __all__ = ["__version__", "Design", "DesignNote", "DesignStop", "FIELDS", "Problem", "cores", "design",
            "materials", "pareto",
-           "read_data_file", "sweep"]
+           "read_data_file", "rectifier", "sweep"]

@@ -5,9 +5,10 @@ import codecs
 import textwrap
 
 from . import _core
-from ._errors import DesignStop, choice, requirements, voltage_settings, winding_settings
+from ._errors import DesignStop, choice, requirements, winding_settings
 from ._keywords import run_keywords, tell
 from ._problem import Problem
+from ._voltages import voltage_keywords
 
 _SEARCHES = {name: name for name in _core.SEARCHES.split(", ")}
 
@@ -28,16 +29,20 @@ class Design:
         problem: the Problem designed (with material=, the problem with the material's figures).
         point: (b, j, x, y, z).
         windings: the windings' fields by name, or None for a design without voltages.
+        secondaries: the figures of each secondary under the names they share (U, N, I, wire,
+            regulation, U_load, load, form_factor ...), one dict each in the windings' order;
+            None without voltages.
         candidates: with cores= and candidates=N, the designs on the next N cores that hold, the
             best first, each a Design of its own (the rows trafo.sweep gives after the chosen
             core's); otherwise ().
     """
 
-    __slots__ = ("_record", "_fields", "problem", "candidates")
+    __slots__ = ("_record", "_fields", "problem", "candidates", "secondaries")
 
     def __init__(self, record, problem, candidates=()):
         self._record = record
         self._fields = record.fields
+        self.secondaries = record.secondaries
         self.problem = problem
         self.candidates = tuple(candidates)
 
@@ -45,7 +50,7 @@ class Design:
         # pickle, copy and deepcopy keep what a Design shows: its fields, its problem, both forms
         # of its report and its candidates, without the computation behind them.
         return (_kept_design, (dict(self._fields), self.problem, self._record.report_text(),
-                               self._record.report_cp866(), self.candidates))
+                               self._record.report_cp866(), self.candidates, self.secondaries))
 
     def __getattr__(self, name):
         try:
@@ -65,11 +70,13 @@ class Design:
     @property
     def windings(self):
         """What to wind and what it gives, as trafo-batch's fields {names} (wire1 and wire2 a str:
-        "0.63", "3x1.25"); None without voltages."""
+        "0.63", "3x1.25"), and with further secondaries their fields U3 ... after them; None
+        without voltages."""
         f = self._fields
         if f["U1"] is None:
             return None
-        return {name: f[name] for name in _core.WINDING_FIELDS}
+        numbered = list(f)[len(_core.FIELDS):]
+        return {name: f[name] for name in [*_core.WINDING_FIELDS, *numbered]}
 
     def to_dict(self):
         """Every field by name, in the order of trafo-batch's CSV columns (a JSON object of
@@ -109,10 +116,11 @@ class Design:
 class _KeptRecord:
     """The record of a Design made again from pickle or a copy: what it computed."""
 
-    __slots__ = ("fields", "_text", "_cp866")
+    __slots__ = ("fields", "secondaries", "_text", "_cp866")
 
-    def __init__(self, fields, text, cp866):
+    def __init__(self, fields, text, cp866, secondaries):
         self.fields = fields
+        self.secondaries = secondaries
         self._text = text
         self._cp866 = cp866
 
@@ -123,8 +131,8 @@ class _KeptRecord:
         return self._cp866
 
 
-def _kept_design(fields, problem, text, cp866, candidates=()):
-    return Design(_KeptRecord(fields, text, cp866), problem, candidates)
+def _kept_design(fields, problem, text, cp866, candidates=(), secondaries=None):
+    return Design(_KeptRecord(fields, text, cp866, secondaries), problem, candidates)
 
 
 def _stop(record):
@@ -147,6 +155,15 @@ def design(problem, type="shell", criterion="mass", search="legacy", voltages=No
             designed too (Design.windings), as trafo-batch --voltages U1:U2 designs them. A
             design whose windings stop (a voltage of 0, a negative one, a resistive drop that
             leaves no voltage for U2) raises trafo.DesignStop as a design that stops.
+            Several secondaries and rectifier loads, as --voltages U1:W,W... takes them: the
+            text "230:12@2,2x9@1,15dc@0.5/bridge", or a list of U1 and one item per
+            secondary, [230, (12, 2), ("2x9", 1), (15, 0.5, "bridge")]: (U, I) an ac winding
+            (rms V, A), ("2xU", I) a centre-tapped one (U each half), (U, I, load) with load
+            "ac", "bridge" or "centre-tap" a rectifier into a capacitor (U and I its DC output),
+            or the secondary's text "12@2". The overall power then follows from the windings
+            and replaces the problem's Pg (a trafo.DesignNote says so); Design.secondaries
+            gives each secondary's figures. A text the windings' reader refuses is a ValueError
+            naming the part at fault; a list of another shape a TypeError.
         require: requirements of the thorough search, as trafo-batch's --require takes them: a
             str "kpd>=0.9" or a list of them (["kpd>=0.9", "am<=0.02"]). NAME is one of
             {design}
@@ -186,7 +203,7 @@ def design(problem, type="shell", criterion="mass", search="legacy", voltages=No
     keywords = run_keywords(
         [problem], [choice("type", type, _core.TYPES)],
         [choice("criterion", criterion, _core.CRITERIA)], choice("search", search, _SEARCHES),
-        settings=voltage_settings(voltages), require=requirements(require),
+        voltages=voltage_keywords(voltages), require=requirements(require),
         winding=winding_settings(thermal, build), material=material, cores=cores,
         candidates=candidates)
     records, notes = _core.design(keywords)

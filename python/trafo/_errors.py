@@ -129,26 +129,6 @@ def choice(argument, value, known):
     return known[name]
 
 
-def voltage_settings(voltages, swept=()):
-    """The voltages of the windings, (U1, U2) in V, as (input, value) pairs for _core; None for no
-    windings. A voltage that is swept (a name in `swept`) is None in the pair."""
-    if voltages is None:
-        return []
-    if isinstance(voltages, (str, bytes, Mapping)) or not hasattr(voltages, "__len__") or len(
-            voltages) != 2:
-        raise TypeError("voltages must be a pair (U1, U2) of numbers in V")
-    settings = []
-    for name, value in zip(_core.VOLTAGE_INPUTS, voltages):
-        if value is None:
-            if name not in swept:
-                raise ValueError(f"voltages: {name} is None and not swept")
-            continue
-        if name in swept:
-            raise ValueError(f"voltages: {name} is both given and swept (give None for it)")
-        settings.append((_core.VOLTAGE_INPUTS[name], checked_value(f"voltages {name}", value)))
-    return settings
-
-
 # The settings of the engine's table, which every front-end takes as a text by name.
 _TEXT_SETTINGS = tuple(name for name, _, _ in _core.TEXT_SETTINGS)
 

@@ -69,7 +69,7 @@ def _set_material(keywords, material):
                                 checked_value("material['curve'] H", H)) for B, H in curve]
 
 
-def run_keywords(problems, types, criteria, search="legacy", *, sweeps=(), settings=(),
+def run_keywords(problems, types, criteria, search="legacy", *, sweeps=(), voltages=None,
                  require=(), front=None, winding=([], []), material=None, cores=None,
                  candidates=0, jobs=1):
     """The record _core.design and _core.sweep take: the checked arguments of one call."""
@@ -79,7 +79,10 @@ def run_keywords(problems, types, criteria, search="legacy", *, sweeps=(), setti
     k.criteria = list(criteria)
     k.search = search
     k.sweeps = list(sweeps)
-    k.settings = list(settings)
+    if voltages is not None:
+        k.settings = list(voltages.settings)
+        k.windings = voltages.text
+        k.swept_voltages = list(voltages.swept)
     k.require = list(require)
     k.front = front
     k.build, texts = winding

@@ -4,10 +4,11 @@ import builtins
 import numbers
 
 from . import _core
-from ._errors import requirements, voltage_settings, winding_settings
+from ._errors import requirements, winding_settings
 from ._keywords import run_keywords, tell
 from ._problem import Problem
 from ._sweep import _check_result_size, _choices, _jobs, _problems
+from ._voltages import voltage_keywords
 
 _MAX_POINTS = 1000
 
@@ -50,18 +51,19 @@ def pareto(problem, name, count=20, type="shell", criterion="mass", jobs=None, a
     types = _choices("type", type, _core.TYPES)
     criteria = _choices("criterion", criterion, _core.CRITERIA)
     texts = requirements(require)
-    settings = voltage_settings(voltages)
+    windings = voltage_keywords(voltages)
     winding = winding_settings(thermal, build)
     jobs = _jobs(jobs)
-    _check_result_size(len(problems) * len(types) * len(criteria) * count)
+    _check_result_size(len(problems) * len(types) * len(criteria) * count,
+                       secondaries=windings.secondaries)
     if as_frame:
         try:
             import pandas
         except ImportError as e:
             raise ImportError("as_frame=True needs pandas (Debian: python3-pandas)") from e
-    known = {field.casefold(): field for field in _core.FIELDS}
+    known = {field.casefold(): field for field in _core.field_names(windings.secondaries)}
     name = known.get(name.casefold(), name)
-    keywords = run_keywords(problems, types, criteria, "thorough", settings=settings,
+    keywords = run_keywords(problems, types, criteria, "thorough", voltages=windings,
                             require=texts, front=f"{name}:{count}", winding=winding,
                             material=material, jobs=jobs)
     columns, notes = _core.sweep(keywords)

@@ -9,9 +9,10 @@ import numpy
 from . import _core
 from ._design import _SEARCHES
 from ._errors import (checked_text, checked_value, choice, known_name, requirements, shortened,
-                      voltage_settings, winding_settings)
+                      winding_settings)
 from ._keywords import run_keywords, tell
 from ._problem import Problem, _INDEX
+from ._voltages import voltage_keywords
 
 _MAX_JOBS = 1024
 
@@ -102,14 +103,14 @@ def _size_text(size):
     return f"{size} bytes"
 
 
-def _check_result_size(designs, rows=None):
+def _check_result_size(designs, rows=None, secondaries=1):
     """Refuses at once a sweep whose result cannot be held: more designs than trafo-batch
     takes, or columns larger than the memory available; `rows` the most rows the designs give
-    (with candidates, more than one a design)."""
+    (with candidates, more than one a design), of the columns of that many secondaries."""
     if designs > _core.MAX_DESIGNS:
         raise ValueError(f"sweep: more than {_core.MAX_DESIGNS} designs")
     rows = designs if rows is None else rows
-    columns = len(_core.FIELDS)
+    columns = len(_core.field_names(secondaries))
     result = rows * columns * 8
     needed = rows * columns * _BYTES_PER_VALUE
     available = _available_memory()
@@ -172,6 +173,10 @@ def sweep(problem, type="shell", criterion="mass", sweep=None, jobs=None, search
             are designed too, as trafo-batch --voltages U1:U2 (or --set U1=... --set U2=...)
             designs them. A voltage that is swept is None here: voltages=(230, None),
             sweep={"U2": [6, 12, 24]}. A design whose windings stop is a row with its stop.
+            The windings' text or list take several secondaries, as for trafo.design; in the
+            list, U2 is the first secondary's voltage, None where it is swept:
+            voltages=[230, (None, 1, "bridge")], sweep={"U2": [5, 12]}. A run of n
+            secondaries has the columns of the further ones (U3, N3 ...) after every other.
         require: requirements of the thorough search, as for trafo.design.
         thermal, former_wall ... wire_grade: how the windings are heated and built, as for
             trafo.design.
@@ -228,17 +233,18 @@ def sweep(problem, type="shell", criterion="mass", sweep=None, jobs=None, search
     if voltages is None and swept:
         raise ValueError(f"sweep: {swept[0]} is a voltage of the windings: give voltages=(U1, U2) "
                          "with None for the one swept")
-    settings = voltage_settings(voltages, swept)
+    windings = voltage_keywords(voltages, swept)
     winding = winding_settings(thermal, build)
     count = _jobs(jobs)
-    _check_result_size(designs, designs * (1 + _candidate_rows(candidates)))
+    _check_result_size(designs, designs * (1 + _candidate_rows(candidates)),
+                       windings.secondaries)
     if as_frame:
         try:
             import pandas
         except ImportError as e:
             raise ImportError("as_frame=True needs pandas (Debian: python3-pandas)") from e
     keywords = run_keywords(problems, types, criteria, search,
-                            sweeps=sweeps, settings=settings, require=texts, winding=winding,
+                            sweeps=sweeps, voltages=windings, require=texts, winding=winding,
                             material=material, cores=cores, candidates=candidates, jobs=count)
     columns, notes = _core.sweep(keywords)
     tell(notes)
