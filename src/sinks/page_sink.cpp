@@ -13,7 +13,7 @@ namespace {
 ShownDesign ShownOf(const Outcome& outcome, bool several) {
   ShownDesign s;
   s.title = several ? run::DesignTitle(outcome) : "";
-  s.fieldNames = run::FieldNames();
+  s.fieldNames = run::FieldNames(run::SecondaryCount(outcome));
   for (const run::FieldValue& v : run::FieldValues(outcome)) s.fieldTexts.push_back(FieldText(v));
   if (outcome.stop) {
     s.stop = outcome.stop->code;

@@ -225,12 +225,53 @@ std::string RuleMessage(const run::RunError& error, bool en) {
   return say("расчёт по этим данным невозможен", "the form cannot be designed");
 }
 
+// The voltages: U1 and the table of secondaries, whose first row's voltage is U2. U1 and U2 alone
+// set the two voltages as they always did; a current, a load or a second row make the engine's
+// list of windings (U1:W,W...), which the engine reads and checks.
 void ReadVoltages(const Form& form, Run& o) {
-  for (const int input : {run::kU1Input, run::kU2Input}) {
-    const std::string_view name = run::InputNameOf(input).name;
-    if (form.Value(std::string(name)).empty()) continue;
-    o.settings.push_back({input, NumberField(form, name)});
+  const bool en = IsEnglish(form);
+  std::string list;  // the secondaries, each as the list writes it: U@I, 2xU@I, U@I/bridge ...
+  bool plain = true;
+  for (int k = 2; k < 2 + kWindingRows; ++k) {
+    const std::string n = std::to_string(k);
+    const std::string U = "U" + n;
+    const std::string I = "I" + n;
+    std::string load = form.Value("load" + n);
+    if (load == "ac") load.clear();
+    if (form.Value(U).empty()) {
+      if (!form.Value(I).empty()) {
+        Fail(en, FieldLabel(en, I) + ": ток без напряжения обмотки",
+             FieldLabel(en, I) + ": a current without the winding's voltage");
+      }
+      continue;
+    }
+    if (k > 2 && form.Value("U2").empty()) {
+      Fail(en, FieldLabel(en, U) + ": первая строка обмоток, U2, не заполнена",
+           FieldLabel(en, U) + ": the windings' first row, U2, is empty");
+    }
+    std::string w = Shortest(NumberField(form, U));
+    if (!form.Value(I).empty()) w += "@" + Shortest(NumberField(form, I));
+    if (load == "2x") {
+      w = "2x" + w;
+    } else if (load == "bridge" || load == "centre-tap") {
+      w += "/" + load;
+    } else if (!load.empty()) {
+      const std::string label = FieldLabel(en, "load" + n);
+      Fail(en, label + ": неизвестное значение «" + Escaped(load) + "»",
+           label + ": unknown value '" + Escaped(load) + "'");
+    }
+    plain = k == 2 && load.empty() && form.Value(I).empty();
+    list += (list.empty() ? "" : ",") + w;
   }
+  if (plain) {
+    for (const int input : {run::kU1Input, run::kU2Input}) {
+      const std::string_view name = run::InputNameOf(input).name;
+      if (form.Value(std::string(name)).empty()) continue;
+      o.settings.push_back({input, NumberField(form, name)});
+    }
+    return;
+  }
+  run::SetVoltages(o, FieldLabel(en, "secondaries"), Shortest(NumberField(form, "U1")) + ":" + list);
 }
 
 void ReadVariation(const Form& form, FormRun& run, run::RunTexts& texts) {

@@ -183,9 +183,15 @@ std::string DesignFieldset(const PageView& v) {
          ChoiceRow(en, "search", SearchChoices(v)) + CatalogueRows(v) + "</fieldset>";
 }
 
-// A row for each setting of the engine's table, in the page's words where it has them: a choice
-// where the setting lists its values, else a text; left empty, the setting keeps its default.
-std::string TextSettingRows(const PageView& v) {
+// The settings of the rectifiers, shown under the table of secondaries.
+bool IsRectifierSetting(std::string_view name) {
+  return name == "diode_drop" || name == "capacitor" || name == "ripple_share";
+}
+
+// A row for each setting of the engine's table (those of the rectifiers or the others), in the
+// page's words where it has them: a choice where the setting lists its values, else a text; left
+// empty, the setting keeps its default.
+std::string TextSettingRows(const PageView& v, bool rectifier) {
   static constexpr std::pair<std::string_view, Words> kValues[] = {
       {"model", {"закон модели", "the model's law"}},
       {"surface", {"по наружной поверхности", "by the outer surface"}},
@@ -194,6 +200,7 @@ std::string TextSettingRows(const PageView& v) {
   const bool en = v.english;
   std::string h;
   for (const run::TextSetting& setting : run::TextSettings()) {
+    if (IsRectifierSetting(setting.name) != rectifier) continue;
     std::string field;
     if (setting.values.find('|') != std::string_view::npos) {
       std::vector<std::pair<std::string_view, Words>> values;
@@ -237,13 +244,45 @@ std::string BuildRows(const PageView& v) {
   return h + "</table></details>";
 }
 
+// The table of secondaries, a row a winding: its voltage (the first row's is the field U2), its
+// current and its load. A plain form shows them all; a row left empty is no winding.
+std::string SecondariesTable(const PageView& v) {
+  const bool en = v.english;
+  std::string h = "<table class=\"windings\" id=\"secondaries\"" +
+                  Attr("aria-label", LabelOf(en, "secondaries")) + "><tr><th>" +
+                  HtmlEscaped(LabelOf(en, "secondaries")) + "</th><th colspan=\"2\">" +
+                  Say(en, {"напряжение", "voltage"}) + "</th><th colspan=\"2\">" +
+                  Say(en, {"ток", "current"}) + "</th><th>" + Say(en, {"нагрузка", "load"}) +
+                  "</th></tr>";
+  for (int k = 2; k < 2 + kWindingRows; ++k) {
+    const std::string n = std::to_string(k);
+    const std::string U = "U" + n;
+    const std::string I = "I" + n;
+    const std::string load = "load" + n;
+    const std::string given = v.form.Value(load);
+    std::string select = "<select" + Attr("name", load) + Attr("id", load) +
+                         Attr("title", HintOf(en, load)) + Attr("aria-label", LabelOf(en, load)) +
+                         ">";
+    for (const auto& [value, words] : WindingLoadChoices()) {
+      select += "<option" + Attr("value", value) + (given == value ? " selected" : "") + ">" +
+                HtmlEscaped(Say(en, words)) + "</option>";
+    }
+    h += "<tr><td><label" + Attr("for", U) + Attr("title", HintOf(en, U)) + ">" +
+         HtmlEscaped(Say(en, {"Обмотка ", "Winding "}) + n) + "</label></td><td>" +
+         NumberInput(v.form, U, LabelOf(en, U), HintOf(en, U)) + "</td>" + UnitCell(en, U) +
+         "<td>" + NumberInput(v.form, I, LabelOf(en, I), HintOf(en, I)) + "</td>" +
+         UnitCell(en, I) + "<td>" + select + "</select></td></tr>";
+  }
+  return h + "</table><p class=\"hint\">" + HtmlEscaped(HintOf(en, "secondaries")) + "</p>";
+}
+
 std::string WindingsFieldset(const PageView& v) {
   const bool en = v.english;
   std::string h = "<fieldset><legend>" +
                   Say(en, {"Обмотки (необязательно)", "Windings (optional)"}) +
-                  "</legend><table class=\"params\">";
-  for (const run::InputName& n : run::kVoltageNames) h += NumberRow(v.form, en, n.name);
-  h += TextSettingRows(v) + "</table>" + BuildRows(v) + "<label for=\"require\"" +
+                  "</legend><table class=\"params\">" + NumberRow(v.form, en, "U1") + "</table>" +
+                  SecondariesTable(v) + "<table class=\"params\">" + TextSettingRows(v, true) +
+                  TextSettingRows(v, false) + "</table>" + BuildRows(v) + "<label for=\"require\"" +
        Attr("title", HintOf(en, "require")) + ">" + HtmlEscaped(LabelOf(en, "require")) +
        "</label> <small class=\"hint\">" + HtmlEscaped(HintOf(en, "require")) +
        Say(en, {"; не для поиска как trafo", "; not for the legacy search"}) +
@@ -408,6 +447,11 @@ table.params td, table.box td, table.box th { padding: 2px 4px; vertical-align: 
 table.box th { font-weight: normal; color: #555; text-align: left; }
 table.params td:first-child { width: 72%; }
 input.number { width: 8em; font-family: "DejaVu Sans Mono", monospace; padding: 2px 4px; }
+table.windings { border-collapse: collapse; width: 100%; margin: 4px 0 0; }
+table.windings th { font-weight: normal; color: #555; text-align: left; padding: 2px 4px; }
+table.windings td { padding: 2px 4px; vertical-align: middle; }
+table.windings input.number { width: 4.5em; }
+table.windings select { max-width: 11em; }
 input.wide { width: 14em; margin-left: 6px; padding: 2px 4px; }
 textarea { width: 100%; box-sizing: border-box; font-family: "DejaVu Sans Mono", monospace; }
 .row { margin: 4px 0; display: flex; flex-wrap: wrap; align-items: center; gap: 4px 10px; }

@@ -8,6 +8,7 @@
 
 #include "io/stop_meaning.h"
 #include "model/figures.h"
+#include "model/winding_list.h"
 #include "run/input_names.h"
 #include "text/cp866.h"
 #include "text/number_text.h"
@@ -39,7 +40,7 @@ std::string FieldOf(const ShownDesign& d, std::string_view name) {
 // The figure that a report's symbol stands for: by its name, or by the symbol that ends its label
 // in the winding report ("dw1=" of wire1_d).
 const Figure* FigureOfSymbol(std::string_view symbol) {
-  for (const Figure& figure : Figures()) {
+  for (const Figure& figure : Figures(kMostSecondaries)) {
     if (figure.name == symbol) return &figure;
     std::string_view label = figure.label;
     if (label.ends_with('=')) label.remove_suffix(1);
@@ -52,6 +53,7 @@ const Figure* FigureOfSymbol(std::string_view symbol) {
 
 // A report's value line "label= 1.2345678[unit]" as a row of a table.
 struct ReportRow {
+  bool heading = false;  // a block's heading within the rows ("Обмотка 3"), its label alone
   std::string label;
   std::string symbol;
   std::string value;
@@ -79,8 +81,12 @@ ReportPart SplitReport(std::string_view cp866) {
     if (line.find_first_not_of(' ') == std::string::npos) continue;
     const std::size_t equals = line.find('=');
     if (line.starts_with("Внимание!")) warning = true;
+    const std::size_t first = line.find_first_not_of(' ');
+    if (!warning && std::string_view(line).substr(first).starts_with("Обмотка ")) {
+      part.rows.push_back({true, line.substr(first), "", "", ""});
+      continue;
+    }
     if (warning || equals == std::string::npos) {
-      const std::size_t first = line.find_first_not_of(' ');
       (warning ? part.warnings : part.headings).push_back(line.substr(first));
       continue;
     }
@@ -139,6 +145,11 @@ std::string ReportTable(bool en, const ShownDesign& d, const ReportPart& part,
   h += "<tr><th>" + Say(en, {"Величина", "Quantity"}) + "</th><th class=\"value\">" +
        Say(en, {"Значение", "Value"}) + "</th><th>" + Say(en, {"Единица", "Unit"}) + "</th></tr>";
   for (const ReportRow& r : part.rows) {
+    if (r.heading) {
+      h += "<tr class=\"block\"><th colspan=\"3\">" +
+           HtmlEscaped(en ? EnglishReportLine(r.label) : r.label) + "</th></tr>";
+      continue;
+    }
     std::string label = r.label;
     if (en) {
       const Figure* figure = FigureOfSymbol(r.symbol);
@@ -237,7 +248,7 @@ std::string CellText(bool en, const Column& c, const std::string& text) {
     if (value == text) return Say(en, words);
   }
   if (c.name == "core_fails" || c.name == "notes") return en ? text : RussianNote(text);
-  if (c.name == "core" || c.name == "wire1" || c.name == "wire2" || c.name == "front") return text;
+  if (c.name == "core" || c.name.starts_with("wire") || c.name == "front") return text;
   const std::optional<double> number = ParseNumberText(text);
   return number ? Readable(*number * (c.percent ? 100 : 1)) : text;
 }
@@ -259,11 +270,21 @@ std::string DesignsTable(bool en, const RunAnswer& a) {
                            "kpd",        "gk",    "gc",         "mass_built", "N1",
                            "N2",         "wire1", "wire2",      "t_built",    "kpd_built",
                            "regulation", "fits",  "core_holds", "core_fails", "constraints_met",
-                           "notes"}) {
+                           "regulation_worst", "notes"}) {
     if (std::any_of(a.shown.begin(), a.shown.end(),
                     [name](const ShownDesign& d) { return !FieldOf(d, name).empty(); })) {
       names.push_back(name);
     }
+  }
+  // The turns and wire of each further secondary, before the notes, where a design has them.
+  for (int k = 3; k <= kMostSecondaries + 1; ++k) {
+    const std::string n = std::to_string(k);
+    if (std::none_of(a.shown.begin(), a.shown.end(),
+                     [&n](const ShownDesign& d) { return !FieldOf(d, "N" + n).empty(); })) {
+      break;
+    }
+    const auto at = names.end() - (names.back() == "notes" ? 1 : 0);
+    names.insert(names.insert(at, "wire" + n), "N" + n);
   }
   std::vector<Column> columns;
   for (const std::string& name : names) columns.push_back(ColumnOf(en, name));

@@ -1,7 +1,10 @@
 #include "web/page_words.h"
 
+#include <deque>
 #include <span>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace trafo::web {
 namespace {
@@ -126,7 +129,17 @@ constexpr FieldWords kFields[] = {
     {"U2",
      {"Напряжение вторичной обмотки U2", "Secondary voltage U2"},
      {"В", "V"},
-     {"Без нагрузки и под нагрузкой — см. U2_load", "At no load; the table gives U2 at load"}},
+     {"Первая строка таблицы обмоток; без нагрузки — под нагрузкой см. U2_load",
+      "The table's first row, at no load; the results give U2 at load"}},
+    {"secondaries",
+     {"Вторичные обмотки", "Secondary windings"},
+     kNoUnit,
+     {"Первая строка — обмотка U2. Без токов обмотка одна, её мощность — Pg; с токами Pg "
+      "следует из обмоток. У выпрямителя — постоянные напряжение и ток на конденсаторе; строка "
+      "без напряжения пропускается.",
+      "The first row is the winding of U2. Without currents there is one winding, of the power "
+      "Pg; with currents Pg follows from the windings. A rectifier: its DC voltage and current at "
+      "the capacitor; a row without a voltage is left out."}},
     {"thermal",
      {"Закон перегрева с обмотками из провода", "Overheat law as built"},
      kNoUnit,
@@ -256,6 +269,54 @@ constexpr FieldWords kFields[] = {
      {"Так называются результаты и скачанные файлы", "Names the results and the downloads"}},
 };
 
+constexpr std::pair<std::string_view, Words> kWindingLoads[] = {
+    {"", {"переменный ток", "ac"}},
+    {"2x", {"2×U со средней точкой", "2×U ac (centre-tapped)"}},
+    {"bridge", {"мост", "bridge"}},
+    {"centre-tap", {"выпрямитель со средней точкой", "centre-tap"}}};
+
+// The words of the rows of the table of secondaries, made once: winding 2's current and load,
+// and winding 3's voltage, current and load on (winding 2's voltage is the field U2).
+const std::vector<FieldWords>& RowWords() {
+  struct Made {
+    std::deque<std::string> texts;  // the words the rows' views refer to
+    std::vector<FieldWords> words;
+  };
+  static const Made made = [] {
+    Made m;
+    const auto keep = [&m](std::string text) -> std::string_view {
+      return m.texts.emplace_back(std::move(text));
+    };
+    for (int k = 2; k < 2 + kWindingRows; ++k) {
+      const std::string n = std::to_string(k);
+      const std::string ru = k == 2 ? "вторичной обмотки" : "обмотки " + n;
+      const std::string en = k == 2 ? "Secondary" : "Winding " + n;
+      if (k > 2) {
+        m.words.push_back(
+            {keep("U" + n),
+             {keep("Напряжение " + ru + " U" + n), keep(en + " voltage U" + n)},
+             {"В", "V"},
+             {"Пусто — обмотки нет; у выпрямителя — постоянное напряжение",
+              "Empty: no such winding; a rectifier's DC voltage"}});
+      }
+      m.words.push_back(
+          {keep("I" + n),
+           {keep("Ток " + ru + " I" + n), keep(en + " current I" + n)},
+           {"А", "A"},
+           {"Действующий; у выпрямителя — постоянный ток нагрузки",
+            "rms; a rectifier's DC load current"}});
+      m.words.push_back({keep("load" + n),
+                         {keep("Нагрузка " + ru), keep(en + " load")},
+                         kNoUnit,
+                         {"Переменный ток, 2×U со средней точкой, мост или выпрямитель со средней "
+                          "точкой",
+                          "ac, 2×U ac centre-tapped, a bridge or a centre-tap rectifier"}});
+    }
+    return m;
+  }();
+  return made.words;
+}
+
 constexpr std::pair<std::string_view, Words> kSearches[] = {
     {"legacy", {"как trafo", "legacy"}},
     {"thorough", {"тщательный", "thorough"}},
@@ -299,6 +360,10 @@ constexpr UnitForms kUnits[] = {
     {"мм", "мм", "mm"},
     {"mm", "мм", "mm"},
     {"Ом", "Ом", "Ω"},
+    {"град", "°", "°"},
+    {"°", "°", "°"},
+    {"мкФ", "мкФ", "µF"},
+    {"µF", "мкФ", "µF"},
     {"Ω", "Ом", "Ω"},
     {"Гц", "Гц", "Hz"},
     {"Hz", "Гц", "Hz"},
@@ -318,6 +383,7 @@ constexpr std::pair<std::string_view, std::string_view> kReportPhrases[] = {
     {"на минимум массы", "for minimum mass"},
     {"на минимум объема", "for minimum volume"},
     {"Намоточные данные", "Winding data"},
+    {"Обмотка ", "Winding "},
     {"Внимание! Заданный перегрев не выдержан:", "Warning: the allowed overheat is exceeded:"},
     {"заданный перегрев t=", "allowed overheat t="},
     {"перегрев расчета  t=", "overheat of the design t="},
@@ -360,6 +426,14 @@ constexpr std::pair<std::string_view, std::string_view> kMessagePhrases[] = {
     {"' is not a count of 1 or more", "» — не число от 1 и больше"},
     {"' is not FROM:TO:COUNT", "» — не ОТ:ДО:ЧИСЛО"},
     {"' is not a number", "» — не число"},
+    {"' is not above 0 (", "» — не больше 0 ("},
+    {"' needs its current: U@I", "» — не задан ток: U@I"},
+    {"' gives a secondary without its current: several secondaries state each its current (U@I)",
+     "» — у обмотки не задан ток: где вторичных обмоток несколько, ток задаётся у каждой (U@I)"},
+    {"DC volts", "постоянное напряжение"},
+    {"DC amperes", "постоянный ток"},
+    {"volts", "напряжение"},
+    {"amperes", "ток"},
     {"unknown law '", "неизвестный закон «"},
     {"unknown material '", "неизвестный материал «"},
     {"unknown quantity '", "неизвестная величина «"},
@@ -594,7 +668,14 @@ const FieldWords* FindFieldWords(std::string_view name) {
   for (const FieldWords& f : kFields) {
     if (f.name == name) return &f;
   }
+  for (const FieldWords& f : RowWords()) {
+    if (f.name == name) return &f;
+  }
   return nullptr;
+}
+
+std::span<const std::pair<std::string_view, Words>> WindingLoadChoices() {
+  return kWindingLoads;
 }
 
 Words SearchWords(std::string_view method) {

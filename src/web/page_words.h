@@ -3,8 +3,10 @@
 // warnings in English. The dialogue keeps its prompts as they are; the page names its fields here.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace trafo::web {
 
@@ -28,6 +30,14 @@ struct FieldWords {
 
 // The words of the field `name`, or nullptr where the page has none.
 const FieldWords* FindFieldWords(std::string_view name);
+
+// The rows of the page's table of secondaries: winding 2 (its voltage the field U2) to winding
+// kWindingRows + 1, each row the fields Uk (volts), Ik (amperes) and loadk.
+inline constexpr int kWindingRows = 4;
+
+// What a row's winding feeds, as its select offers it: ac (the empty value, the first choice),
+// 2x (a centre-tapped ac winding), bridge, centre-tap (rectifiers into a smoothing capacitor).
+std::span<const std::pair<std::string_view, Words>> WindingLoadChoices();
 
 // A search method as the page names it ("как trafo"), or its own name where the page has none.
 Words SearchWords(std::string_view method);

@@ -192,6 +192,21 @@ def test_a_person_designs_a_toroid_with_windings(browser, page_server, batch):
     shot(browser, "web-design.png")
 
 
+def test_a_person_designs_two_secondaries_one_rectified(browser, page_server, batch):
+    browser.get(page_server.url)
+    type_into(browser, "U1", "230")
+    for name, text in (("U2", "12"), ("I2", "2"), ("U3", "5"), ("I3", "0.5")):
+        type_into(browser, name, text)
+    browser.find_element(By.CSS_SELECTOR, "#load3 option[value=bridge]").click()
+    press(browser, "design")
+    windings = figures(browser, "windings")
+    expected = report_figures(batch("-t", "shell", "-c", "mass", "--voltages",
+                                    "230:12@2,5@0.5/bridge"))
+    assert "U3" in windings and "I_peak3" in windings
+    assert all(reads_as(v, expected[k]) for k, (v, _) in windings.items()), windings
+    assert browser.find_element(By.CSS_SELECTOR, "#load3 option[value=bridge]").is_selected()
+
+
 def test_a_sweep_draws_its_chart(browser, page_server, batch):
     browser.get(page_server.url)
     browser.find_element(By.ID, "vary_sweep").click()
