@@ -472,6 +472,7 @@ table.figures { border-collapse: collapse; margin: 0 0 14px; min-width: 60%; }
 table.figures caption { text-align: left; font-weight: 600; padding: 4px 0; }
 table.figures th { text-align: left; font-weight: normal; padding: 2px 12px 2px 0; border-bottom: 1px solid #eceef2; }
 table.figures td { padding: 2px 6px; border-bottom: 1px solid #eceef2; }
+table.figures tr.block th { font-weight: 600; padding-top: 10px; color: #23395d; }
 td.value { text-align: right; font-family: "DejaVu Sans Mono", monospace; }
 .scroll { overflow-x: auto; max-height: 520px; overflow-y: auto; }
 table.designs { border-collapse: collapse; font-size: 12px; }
