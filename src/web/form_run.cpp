@@ -271,7 +271,8 @@ void ReadVoltages(const Form& form, Run& o) {
     }
     return;
   }
-  run::SetVoltages(o, FieldLabel(en, "secondaries"), Shortest(NumberField(form, "U1")) + ":" + list);
+  run::SetVoltages(o, FieldLabel(en, "secondaries"),
+                   Shortest(NumberField(form, "U1")) + ":" + list);
 }
 
 void ReadVariation(const Form& form, FormRun& run, run::RunTexts& texts) {

@@ -283,12 +283,12 @@ std::string WindingsFieldset(const PageView& v) {
                   "</legend><table class=\"params\">" + NumberRow(v.form, en, "U1") + "</table>" +
                   SecondariesTable(v) + "<table class=\"params\">" + TextSettingRows(v, true) +
                   TextSettingRows(v, false) + "</table>" + BuildRows(v) + "<label for=\"require\"" +
-       Attr("title", HintOf(en, "require")) + ">" + HtmlEscaped(LabelOf(en, "require")) +
-       "</label> <small class=\"hint\">" + HtmlEscaped(HintOf(en, "require")) +
-       Say(en, {"; не для поиска как trafo", "; not for the legacy search"}) +
-       "</small><textarea name=\"require\" id=\"require\" rows=\"2\"" +
-       Attr("title", HintOf(en, "require")) + ">" + HtmlEscaped(v.form.Value("require")) +
-       "</textarea></fieldset>";
+                  Attr("title", HintOf(en, "require")) + ">" + HtmlEscaped(LabelOf(en, "require")) +
+                  "</label> <small class=\"hint\">" + HtmlEscaped(HintOf(en, "require")) +
+                  Say(en, {"; не для поиска как trafo", "; not for the legacy search"}) +
+                  "</small><textarea name=\"require\" id=\"require\" rows=\"2\"" +
+                  Attr("title", HintOf(en, "require")) + ">" +
+                  HtmlEscaped(v.form.Value("require")) + "</textarea></fieldset>";
   return h;
 }
 

@@ -270,22 +270,24 @@ std::string DesignsTable(bool en, const RunAnswer& a) {
                            "kpd",        "gk",    "gc",         "mass_built", "N1",
                            "N2",         "wire1", "wire2",      "t_built",    "kpd_built",
                            "regulation", "fits",  "core_holds", "core_fails", "constraints_met",
-                           "regulation_worst", "notes"}) {
+                           "notes"}) {
     if (std::any_of(a.shown.begin(), a.shown.end(),
                     [name](const ShownDesign& d) { return !FieldOf(d, name).empty(); })) {
       names.push_back(name);
     }
   }
-  // The turns and wire of each further secondary, before the notes, where a design has them.
-  for (int k = 3; k <= kMostSecondaries + 1; ++k) {
+  // The turns and wire of each further secondary, and the worst regulation of them all, before
+  // the notes, where a design has them.
+  const auto given = [&a](const std::string& name) {
+    return std::any_of(a.shown.begin(), a.shown.end(),
+                       [&name](const ShownDesign& d) { return !FieldOf(d, name).empty(); });
+  };
+  const bool noted = names.back() == "notes";
+  for (int k = 3; k <= kMostSecondaries + 1 && given("N" + std::to_string(k)); ++k) {
     const std::string n = std::to_string(k);
-    if (std::none_of(a.shown.begin(), a.shown.end(),
-                     [&n](const ShownDesign& d) { return !FieldOf(d, "N" + n).empty(); })) {
-      break;
-    }
-    const auto at = names.end() - (names.back() == "notes" ? 1 : 0);
-    names.insert(names.insert(at, "wire" + n), "N" + n);
+    names.insert(names.end() - (noted ? 1 : 0), {"N" + n, "wire" + n});
   }
+  if (given("regulation_worst")) names.insert(names.end() - (noted ? 1 : 0), "regulation_worst");
   std::vector<Column> columns;
   for (const std::string& name : names) columns.push_back(ColumnOf(en, name));
   std::string h = "<div class=\"scroll\"><table class=\"designs\" id=\"designs\"><tr>";

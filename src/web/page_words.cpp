@@ -292,19 +292,17 @@ const std::vector<FieldWords>& RowWords() {
       const std::string ru = k == 2 ? "вторичной обмотки" : "обмотки " + n;
       const std::string en = k == 2 ? "Secondary" : "Winding " + n;
       if (k > 2) {
-        m.words.push_back(
-            {keep("U" + n),
-             {keep("Напряжение " + ru + " U" + n), keep(en + " voltage U" + n)},
-             {"В", "V"},
-             {"Пусто — обмотки нет; у выпрямителя — постоянное напряжение",
-              "Empty: no such winding; a rectifier's DC voltage"}});
+        m.words.push_back({keep("U" + n),
+                           {keep("Напряжение " + ru + " U" + n), keep(en + " voltage U" + n)},
+                           {"В", "V"},
+                           {"Пусто — обмотки нет; у выпрямителя — постоянное напряжение",
+                            "Empty: no such winding; a rectifier's DC voltage"}});
       }
-      m.words.push_back(
-          {keep("I" + n),
-           {keep("Ток " + ru + " I" + n), keep(en + " current I" + n)},
-           {"А", "A"},
-           {"Действующий; у выпрямителя — постоянный ток нагрузки",
-            "rms; a rectifier's DC load current"}});
+      m.words.push_back({keep("I" + n),
+                         {keep("Ток " + ru + " I" + n), keep(en + " current I" + n)},
+                         {"А", "A"},
+                         {"Действующий; у выпрямителя — постоянный ток нагрузки",
+                          "rms; a rectifier's DC load current"}});
       m.words.push_back({keep("load" + n),
                          {keep("Нагрузка " + ru), keep(en + " load")},
                          kNoUnit,
