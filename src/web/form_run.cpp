@@ -230,7 +230,7 @@ std::string RuleMessage(const run::RunError& error, bool en) {
 // list of windings (U1:W,W...), which the engine reads and checks.
 void ReadVoltages(const Form& form, Run& o) {
   const bool en = IsEnglish(form);
-  std::string list;  // the secondaries, each as the list writes it: U@I, 2xU@I, U@I/bridge ...
+  std::string list;  // the secondaries as the list writes them: U@I, 2xU@I, U@I/bridge ...
   bool plain = true;
   for (int k = 2; k < 2 + kWindingRows; ++k) {
     const std::string n = std::to_string(k);
@@ -249,19 +249,23 @@ void ReadVoltages(const Form& form, Run& o) {
       Fail(en, FieldLabel(en, U) + ": первая строка обмоток, U2, не заполнена",
            FieldLabel(en, U) + ": the windings' first row, U2, is empty");
     }
-    std::string w = Shortest(NumberField(form, U));
-    if (!form.Value(I).empty()) w += "@" + Shortest(NumberField(form, I));
-    if (load == "2x") {
-      w = "2x" + w;
-    } else if (load == "bridge" || load == "centre-tap") {
-      w += "/" + load;
-    } else if (!load.empty()) {
+    // Built in steps: g++ 12 at -O3 warns falsely (-Wrestrict) of "@" + a temporary.
+    if (!list.empty()) list += ',';
+    if (load == "2x") list += "2x";
+    list += Shortest(NumberField(form, U));
+    if (!form.Value(I).empty()) {
+      list += '@';
+      list += Shortest(NumberField(form, I));
+    }
+    if (load == "bridge" || load == "centre-tap") {
+      list += '/';
+      list += load;
+    } else if (!load.empty() && load != "2x") {
       const std::string label = FieldLabel(en, "load" + n);
       Fail(en, label + ": неизвестное значение «" + Escaped(load) + "»",
            label + ": unknown value '" + Escaped(load) + "'");
     }
     plain = k == 2 && load.empty() && form.Value(I).empty();
-    list += (list.empty() ? "" : ",") + w;
   }
   if (plain) {
     for (const int input : {run::kU1Input, run::kU2Input}) {
@@ -271,8 +275,8 @@ void ReadVoltages(const Form& form, Run& o) {
     }
     return;
   }
-  run::SetVoltages(o, FieldLabel(en, "secondaries"),
-                   Shortest(NumberField(form, "U1")) + ":" + list);
+  list.insert(0, Shortest(NumberField(form, "U1")) + ":");
+  run::SetVoltages(o, FieldLabel(en, "secondaries"), list);
 }
 
 void ReadVariation(const Form& form, FormRun& run, run::RunTexts& texts) {
