@@ -476,7 +476,15 @@ const NumberedFigures& AllFigures() {
         Figure f = first;
         f.winding = k;
         f.name = keep(NumberedName(first.name, k));
-        std::string caption = Numbered(first.caption, first.name, std::string(f.name));
+        // The caption names the figure at its end (regulation3), and U2 becomes winding k's U.
+        std::string caption(first.caption);
+        const std::string tail = " " + std::string(first.name);
+        if (caption.ends_with(tail)) {
+          caption = caption.substr(0, caption.size() - tail.size()) + " " + std::string(f.name);
+        }
+        for (std::size_t at; (at = caption.find("U2")) != std::string::npos;) {
+          caption.replace(at, 2, "U" + number);
+        }
         if (caption.starts_with("Secondary ")) caption = caption.substr(10);
         f.caption = keep("Winding " + number + ": " + caption);
         if (!first.label.empty()) {
