@@ -362,19 +362,20 @@ Windings DesignWindings(const Problem& problem, DesignVector v, const DesignQuan
       out[k] = state.Emag * s.N / w.N1 - s.I * (s.N * perTurn[k]);
     }
   };
-  // A rectified secondary of N turns at the primary's state: its rectifier fed by the EMF of one
-  // conducting path behind the resistance of the windings referred to it. The primary's EMF is
-  // taken without this secondary's own share of its drop, which the referred resistance carries.
+  // A rectified secondary of N turns: its rectifier fed by the EMF of one conducting path behind
+  // the resistance of the windings referred to it, the source the rectifier sees: the primary's
+  // EMF `open` as it is without this secondary's current (the primary's drop by the other
+  // windings' currents, the core-loss and the magnetising current), whose own drop the referred
+  // resistance carries. So the rectifier needs no guess of its own current.
   const Real Fr = p.F;
-  const auto rectifierAt = [&](std::size_t k, const LoadState& state, Real N) {
+  const auto rectifierAt = [&](std::size_t k, Real open, Real N) {
     const Secondary& s = w.secondaries[k];
     const bool tapped = s.asked.load == WindingLoad::kCentreTap;
     const Real pathTurns = tapped ? N / 2 : N;
     const Real ratio = pathTurns / w.N1;
-    const Real own = w.R1 * (s.I * ratings[k].primaryShare * N / w.N1);
     const Real Rs = pathTurns * perTurn[k] + w.R1 * ratio * ratio;
     RectifierCircuit c = RectifierOf(s.asked, Fr, Rs, options);
-    c.E = (state.Emag + own) * ratio;
+    c.E = open * ratio;
     return SolveRectifier(c);
   };
   // The least whole turns whose DC output at the rated current is still the DC voltage asked.
@@ -382,35 +383,65 @@ Windings DesignWindings(const Problem& problem, DesignVector v, const DesignQuan
   // worked out (0: not yet): where the DC voltage exceeds the one asked by clearly less, one turn
   // fewer falls short without solving it again.
   std::vector<Real> turnStep(n, Real{0});
-  const auto rectifiedTurns = [&](std::size_t k, const LoadState& state) {
+  const auto rectifiedTurns = [&](std::size_t k) {
     const Secondary& s = w.secondaries[k];
     const Real U = s.asked.U;
+    const Real own = s.I * ratings[k].primaryShare * s.N / w.N1;
+    const LoadState state = FullLoad(U1, referred() - own, w.R1, q.pc, w.I_mu);
     Real N = s.N;
     Real short_ = 0;  // a count of turns known to fall short, 0 for none
-    RectifierState at = rectifierAt(k, state, N);
+    RectifierState at = rectifierAt(k, state.Emag, N);
     if (at.Udc < U) {
-      // The EMF grows with the turns: a first step by proportion, then turn by turn.
-      short_ = N;
+      // The EMF grows with the turns: steps by proportion to the DC voltage and the diodes'
+      // drop, each at least one turn, until the turns give it or more turns give no more.
       const RectifierCircuit c = RectifierOf(s.asked, Fr, 1, options);
-      const Real reach = at.Udc > 0 ? at.Udc + c.Vd : c.Vd;
-      const Real jump = WindingCount(WholeAtLeast(N * ((U + c.Vd) / reach)));
-      N = jump > N ? jump : N + 1;
-      at = rectifierAt(k, state, N);
       for (int step = 0; at.Udc < U && step < kMostPasses; ++step) {
         short_ = N;
-        const RectifierState more = rectifierAt(k, state, N + 1);
+        const Real reach = at.Udc > 0 ? at.Udc + c.Vd : c.Vd;
+        const Real jump = WindingCount(WholeAtLeast(N * ((U + c.Vd) / reach)));
+        const Real next = jump > N ? jump : N + 1;
+        const RectifierState more = rectifierAt(k, state.Emag, next);
         if (!(more.Udc > at.Udc)) break;  // more turns give no more: the turns so far
-        N = WindingCount(N + 1);
+        N = next;
         at = more;
       }
     }
-    for (int step = 0; N > 1 && N - 1 > short_ && step < kMostPasses; ++step) {
-      if (turnStep[k] > 0 && at.Udc - U < 0.9 * turnStep[k]) break;
-      const RectifierState fewer = rectifierAt(k, state, N - 1);
+    // The least of the turns above `short_` that still give it: where one turn fewer clearly
+    // falls short (by the last step of one turn), these; else steps down by proportion to a
+    // count that falls short, and a bisection between.
+    const bool clear = turnStep[k] > 0 && at.Udc - U < 0.9 * turnStep[k];
+    if (!clear && N > 1 && N - 1 > short_) {
+      const RectifierState fewer = rectifierAt(k, state.Emag, N - 1);
       turnStep[k] = at.Udc - fewer.Udc;
-      if (fewer.Udc < U) break;
-      N = N - 1;
-      at = fewer;
+      if (fewer.Udc < U) {
+        short_ = N - 1;
+      } else {
+        N = N - 1;
+        at = fewer;
+        const RectifierCircuit c = RectifierOf(s.asked, Fr, 1, options);
+        for (int step = 0; short_ == 0 && N > 1 && step < kMostPasses; ++step) {
+          const Real down = WholeAtLeast(N * ((U + c.Vd) / (at.Udc + c.Vd))) - 1;
+          const Real next = down < N - 1 ? (down < 1 ? Real{1} : down) : N - 1;
+          const RectifierState less = rectifierAt(k, state.Emag, next);
+          if (less.Udc < U) {
+            short_ = next;
+          } else {
+            N = next;
+            at = less;
+          }
+        }
+      }
+    }
+    while (N - short_ > 1 && short_ > 0) {
+      const Real middle = WholeAtLeast((short_ + N) / 2 - 0.5);
+      if (!(middle > short_ && middle < N)) break;
+      const RectifierState half = rectifierAt(k, state.Emag, middle);
+      if (half.Udc < U) {
+        short_ = middle;
+      } else {
+        N = middle;
+        at = half;
+      }
     }
     rectified[k] = at;
     return N;
@@ -447,7 +478,7 @@ Windings DesignWindings(const Problem& problem, DesignVector v, const DesignQuan
           // causes over the passes, as the temperature does.
           more[k] = s.N;
           if (turns > 0) continue;
-          more[k] = rectifiedTurns(k, load);
+          more[k] = rectifiedTurns(k);
           const Real I = rectifiedCurrent(k);
           const bool moved = Abs(I - s.I) > 1e-9 * s.I;
           rectifierMoved = rectifierMoved || moved;
