@@ -115,24 +115,4 @@ WindingList ReadWindingList(const std::string& what, std::string_view text) {
   return list;
 }
 
-std::string WindingListText(const WindingList& list) {
-  std::string text = Shortest(list.U1);
-  text += ':';
-  for (std::size_t k = 0; k < list.secondaries.size(); ++k) {
-    const SecondaryWinding& s = list.secondaries[k];
-    if (k > 0) text += ',';
-    if (s.centreTapped) text += "2x";
-    text += Shortest(s.U);
-    if (s.I > 0) {
-      text += '@';
-      text += Shortest(s.I);
-    }
-    if (s.Rectified()) {
-      text += '/';
-      text += LoadName(s.load);
-    }
-  }
-  return text;
-}
-
 }  // namespace trafo::run

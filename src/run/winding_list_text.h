@@ -15,7 +15,4 @@ namespace trafo::run {
 // field it came from) and the part at fault.
 WindingList ReadWindingList(const std::string& what, std::string_view text);
 
-// The list as the text form writes it: 230:12@2,2x9@1,15@0.5/bridge (230:12 for a plain one).
-std::string WindingListText(const WindingList& list);
-
 }  // namespace trafo::run
