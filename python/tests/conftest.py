@@ -7,8 +7,10 @@ import math
 import os
 import pathlib
 import shutil
+import signal
 import subprocess
 import tempfile
+import time
 
 import pytest
 
@@ -86,6 +88,22 @@ def sleeping(pid):
     """Whether the process `pid` is asleep, waiting (as /proc tells it)."""
     with open(f"/proc/{pid}/stat") as stat:
         return stat.read().rsplit(")", 1)[1].split()[0] == "S"
+
+
+def interrupt_each_wait(child, count):
+    """Interrupts a child `count` times: after each line it writes ("ready" or "waiting"), once it
+    sleeps in its wait, with SIGINT; returns the line it writes after each interrupt."""
+    said = []
+    for _ in range(count):
+        line = child.stdout.readline()
+        assert line.strip() in ("ready", "waiting"), child.stderr.read()
+        deadline = time.monotonic() + 60
+        while not sleeping(child.pid):
+            assert child.poll() is None and time.monotonic() < deadline, "no wait began"
+            time.sleep(0.005)
+        child.send_signal(signal.SIGINT)
+        said.append(child.stdout.readline().strip())
+    return said
 
 
 def read_csv(data):

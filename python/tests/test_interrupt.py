@@ -8,7 +8,7 @@ import time
 
 import pytest
 
-from conftest import sleeping
+from conftest import interrupt_each_wait
 
 CHILD = r"""
 import os, sys, time
@@ -181,15 +181,7 @@ def test_sigint_ends_the_waits_of_a_data_file_on_a_fifo_without_its_other_side(d
     child = subprocess.Popen([sys.executable, "-c", FILE_WAIT, str(data_file)], env=env,
                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     try:
-        said = []
-        for line in (child.stdout.readline() for _ in range(2)):
-            assert line.strip() in ("ready", "waiting"), child.stderr.read()
-            deadline = time.monotonic() + 60
-            while not sleeping(child.pid):
-                assert child.poll() is None and time.monotonic() < deadline, "no wait began"
-                time.sleep(0.005)
-            child.send_signal(signal.SIGINT)
-            said.append(child.stdout.readline().strip())
+        said = interrupt_each_wait(child, 2)
         out, err = child.communicate(timeout=240)
     finally:
         if child.poll() is None:

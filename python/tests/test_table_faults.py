@@ -15,7 +15,7 @@ import pytest
 
 import trafo
 
-from conftest import sleeping
+from conftest import interrupt_each_wait
 
 SHELL_HEADER = "name,kind,tongue,stack,window_width,window_height\n"
 
@@ -144,16 +144,7 @@ def test_sigint_ends_the_read_of_a_table_that_waits(folder):
     child = subprocess.Popen([sys.executable, "-c", TABLE_WAIT, str(fifo)], env=env,
                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     try:
-        said = []
-        for _ in range(3):
-            line = child.stdout.readline()
-            assert line.strip() in ("ready", "waiting"), child.stderr.read()
-            deadline = time.monotonic() + 60
-            while not sleeping(child.pid):
-                assert child.poll() is None and time.monotonic() < deadline, "no wait began"
-                time.sleep(0.005)
-            child.send_signal(signal.SIGINT)
-            said.append(child.stdout.readline().strip())
+        said = interrupt_each_wait(child, 3)
         out, err = child.communicate(timeout=240)
     finally:
         stop.set()

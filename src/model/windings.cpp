@@ -367,14 +367,13 @@ Windings DesignWindings(const Problem& problem, DesignVector v, const DesignQuan
   // EMF `open` as it is without this secondary's current (the primary's drop by the other
   // windings' currents, the core-loss and the magnetising current), whose own drop the referred
   // resistance carries. So the rectifier needs no guess of its own current.
-  const Real Fr = p.F;
   const auto rectifierAt = [&](std::size_t k, Real open, Real N) {
     const Secondary& s = w.secondaries[k];
     const bool tapped = s.asked.load == WindingLoad::kCentreTap;
     const Real pathTurns = tapped ? N / 2 : N;
     const Real ratio = pathTurns / w.N1;
     const Real Rs = pathTurns * perTurn[k] + w.R1 * ratio * ratio;
-    RectifierCircuit c = RectifierOf(s.asked, Fr, Rs, options);
+    RectifierCircuit c = RectifierOf(s.asked, p.F, Rs, options);
     c.E = open * ratio;
     return SolveRectifier(c);
   };
@@ -386,62 +385,53 @@ Windings DesignWindings(const Problem& problem, DesignVector v, const DesignQuan
   const auto rectifiedTurns = [&](std::size_t k) {
     const Secondary& s = w.secondaries[k];
     const Real U = s.asked.U;
+    const Real Vd = RectifierOf(s.asked, p.F, 1, options).Vd;
     const Real own = s.I * ratings[k].primaryShare * s.N / w.N1;
-    const LoadState state = FullLoad(U1, referred() - own, w.R1, q.pc, w.I_mu);
+    const Real open = FullLoad(U1, referred() - own, w.R1, q.pc, w.I_mu).Emag;
     Real N = s.N;
     Real short_ = 0;  // a count of turns known to fall short, 0 for none
-    RectifierState at = rectifierAt(k, state.Emag, N);
+    RectifierState at = rectifierAt(k, open, N);
     if (at.Udc < U) {
       // The EMF grows with the turns: steps by proportion to the DC voltage and the diodes'
       // drop, each at least one turn, until the turns give it or more turns give no more.
-      const RectifierCircuit c = RectifierOf(s.asked, Fr, 1, options);
       for (int step = 0; at.Udc < U && step < kMostPasses; ++step) {
         short_ = N;
-        const Real reach = at.Udc > 0 ? at.Udc + c.Vd : c.Vd;
-        const Real jump = WindingCount(WholeAtLeast(N * ((U + c.Vd) / reach)));
+        const Real reach = at.Udc > 0 ? at.Udc + Vd : Vd;
+        const Real jump = WindingCount(WholeAtLeast(N * ((U + Vd) / reach)));
         const Real next = jump > N ? jump : N + 1;
-        const RectifierState more = rectifierAt(k, state.Emag, next);
+        const RectifierState more = rectifierAt(k, open, next);
         if (!(more.Udc > at.Udc)) break;  // more turns give no more: the turns so far
         N = next;
         at = more;
       }
     }
+    // A count tried on the way down: it falls short, or its turns are the least so far.
+    const auto probe = [&](Real count) {
+      const RectifierState tried = rectifierAt(k, open, count);
+      if (tried.Udc < U) {
+        short_ = count;
+      } else {
+        N = count;
+        at = tried;
+      }
+      return tried;
+    };
     // The least of the turns above `short_` that still give it: where one turn fewer clearly
     // falls short (by the last step of one turn), these; else steps down by proportion to a
     // count that falls short, and a bisection between.
     const bool clear = turnStep[k] > 0 && at.Udc - U < 0.9 * turnStep[k];
     if (!clear && N > 1 && N - 1 > short_) {
-      const RectifierState fewer = rectifierAt(k, state.Emag, N - 1);
-      turnStep[k] = at.Udc - fewer.Udc;
-      if (fewer.Udc < U) {
-        short_ = N - 1;
-      } else {
-        N = N - 1;
-        at = fewer;
-        const RectifierCircuit c = RectifierOf(s.asked, Fr, 1, options);
-        for (int step = 0; short_ == 0 && N > 1 && step < kMostPasses; ++step) {
-          const Real down = WholeAtLeast(N * ((U + c.Vd) / (at.Udc + c.Vd))) - 1;
-          const Real next = down < N - 1 ? (down < 1 ? Real{1} : down) : N - 1;
-          const RectifierState less = rectifierAt(k, state.Emag, next);
-          if (less.Udc < U) {
-            short_ = next;
-          } else {
-            N = next;
-            at = less;
-          }
-        }
+      const Real Udc = at.Udc;
+      turnStep[k] = Udc - probe(N - 1).Udc;
+      for (int step = 0; short_ == 0 && N > 1 && step < kMostPasses; ++step) {
+        const Real down = WholeAtLeast(N * ((U + Vd) / (at.Udc + Vd))) - 1;
+        probe(down < N - 1 ? (down < 1 ? Real{1} : down) : N - 1);
       }
     }
     while (N - short_ > 1 && short_ > 0) {
       const Real middle = WholeAtLeast((short_ + N) / 2 - 0.5);
       if (!(middle > short_ && middle < N)) break;
-      const RectifierState half = rectifierAt(k, state.Emag, middle);
-      if (half.Udc < U) {
-        short_ = middle;
-      } else {
-        N = middle;
-        at = half;
-      }
+      probe(middle);
     }
     rectified[k] = at;
     return N;

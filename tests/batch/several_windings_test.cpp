@@ -3,34 +3,21 @@
 // and the winding lists and powers refused.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
-#include <string>
-#include <vector>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "tests/batch/batch_program.h"
+#include "tests/batch/json_output.h"
 #include "tests/testing/readme.h"
 
 namespace trafo::batch::testing {
 namespace {
 
-using Json = nlohmann::ordered_json;
-
 const std::string kMains = std::string(TRAFO_SOURCE_DIR) + "/samples/mains-shell-50hz.txt";
-
-Json JsonOf(const ProgramRun& run) {
-  try {
-    return Json::parse(run.out);
-  } catch (const Json::parse_error& e) {
-    ADD_FAILURE() << e.what() << "\n" << run.out;
-    return Json::array({Json::object()});
-  }
-}
 
 // A centre-tapped 2 x 9 V winding, a bridge giving 12 V DC with a 115 V winding besides and a
 // centre tap's rectifier, each designed as built on a 50 Hz core (the README's examples design a

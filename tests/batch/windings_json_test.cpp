@@ -2,26 +2,14 @@
 // strings, the flags as booleans, null where there is nothing.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <string>
 #include <vector>
 
 #include "tests/batch/batch_program.h"
+#include "tests/batch/json_output.h"
 
 namespace trafo::batch::testing {
 namespace {
-
-using Json = nlohmann::ordered_json;
-
-Json JsonOf(const ProgramRun& run) {
-  try {
-    return Json::parse(run.out);
-  } catch (const Json::parse_error& e) {
-    ADD_FAILURE() << e.what() << "\n" << run.out;
-    return Json::array();
-  }
-}
 
 TEST_F(BatchProgram, JsonWindingFieldsHaveTheirKindsAndNullWhereThereIsNothing) {
   const std::vector<std::string> numbers = {

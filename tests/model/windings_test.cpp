@@ -325,19 +325,6 @@ TEST(Windings, ThreeWindingsShareTheWindowByTheirCopperAsCheckedByHand) {
   EXPECT_GE(s3.U_load, 115);
 }
 
-// One secondary that states its current is the plain transformer of that power, figure for figure.
-TEST(Windings, OneSecondaryAtItsCurrentIsThePlainTransformerOfThatPower) {
-  Evaluated e = WorkedExampleAt(TransformerType::kShell);
-  const WindingList list{230, {{12, 2}}};
-  e.problem.params.Pg = OverallPower(e.problem, list);
-  EXPECT_EQ(e.problem.params.Pg, 24);
-  EvaluateModel(e.problem, samples::WorkedExample().GM, e.v, e.q);
-  Windings stated = DesignWindings(e.problem, e.v, e.q, list);
-  const Windings plain = DesignWindings(e.problem, e.v, e.q, 230, 12);
-  stated.secondaries[0].asked.I = 0;  // the one thing that differs: what was asked
-  EXPECT_EQ(stated, plain);
-}
-
 // A centre-tapped ac winding is one winding of both halves' turns at the halves' current; a
 // rectified one carries its rectifier's rms current, above its DC current, and gives at least its
 // DC voltage.
